@@ -51,18 +51,23 @@ bool IsWindows10OrLater() {
 
 void LaunchSensorServer() {
     // The module directory ends in a backslash, so the path holds a doubled one, which
-    // Windows accepts. The command line is not quoted: a folder with spaces is found by
-    // the system's search over the space-separated prefixes.
-    wchar_t command[MAX_PATH * 2];
-    std::swprintf(command, MAX_PATH * 2,
+    // Windows accepts. The server is named by its full path and its command line is that
+    // path in quotes: an unquoted path in a folder with spaces would let the system try
+    // each space-separated prefix ("C:\\Program.exe", "D:\\My.exe"), and whatever sits
+    // there would run with this program's administrator rights.
+    wchar_t path[MAX_PATH * 2];
+    std::swprintf(path, MAX_PATH * 2,
                   IsWindows10OrLater() ? L"%ls\\Fennick\\SentrelServer.exe"
                                        : L"%ls\\FennickWin7\\SentrelServer.exe",
                   GetModuleDirectory().c_str());
+    std::wstring command = L"\"";
+    command += path;
+    command += L"\"";
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
-    if (::CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                         &info)) {
+    if (::CreateProcessW(path, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                         &startup, &info)) {
         ::CloseHandle(info.hThread);
         ::CloseHandle(info.hProcess);
     }

@@ -29,6 +29,12 @@ std::wstring GetDataFolder() {
     return std::wstring(base) + tail;
 }
 
+std::wstring GetMachineDataFolder() {
+    wchar_t base[MAX_PATH + 1] = {};
+    ::SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, base);
+    return std::wstring(base) + L"\\" + kProductName + L"\\";
+}
+
 bool EnsureDirectory(const std::wstring& path) {
     if (::PathIsDirectoryW(path.c_str())) return true;
     // Create every parent left to right; the part before the first backslash (the

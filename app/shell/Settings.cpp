@@ -20,11 +20,13 @@ int ReadSettingInt(const wchar_t* name) {
     wchar_t path[MAX_PATH];
     KeyPath(path);
     RegistryKey key;
-    const LONG opened = ::RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, key.out());
+    // Each open asks for what its own call needs and no more.
+    const LONG opened = ::RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_QUERY_VALUE, key.out());
     if (opened == ERROR_FILE_NOT_FOUND) {
+        // The new key is empty: it is only created here, never read or written.
         RegistryKey created;
         ::RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                          KEY_ALL_ACCESS, nullptr, created.out(), nullptr);
+                          KEY_QUERY_VALUE, nullptr, created.out(), nullptr);
         return 0;
     }
     if (opened != ERROR_SUCCESS) return 0;
@@ -46,7 +48,7 @@ void WriteSetting(const wchar_t* name, const wchar_t* text) {
     wchar_t path[MAX_PATH];
     KeyPath(path);
     RegistryKey key;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, key.out()) != ERROR_SUCCESS) {
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_SET_VALUE, key.out()) != ERROR_SUCCESS) {
         return;
     }
     const DWORD bytes = static_cast<DWORD>((std::wcslen(text) + 1) * sizeof(wchar_t));

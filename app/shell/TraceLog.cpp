@@ -1,10 +1,17 @@
 #include "shell/TraceLog.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
+#include <vector>
+
+#include "shell/Handle.h"
+#include "shell/PlainPath.h"
 
 namespace Corvane {
+
 namespace {
 
 const char kLevelNames[6][6] = {"Trace", "Debug", "Info ", "Warn ", "Error", "Fatal"};
@@ -14,6 +21,15 @@ const int kThreshold = kTraceInfo;
 
 // The trace stream: one file shared by the window thread and the worker. The lock
 // keeps every line whole.
+//
+// The program runs elevated and the trace lives in the user's own data folder, where the
+// user's ordinary processes may put a link (a junction, a symbolic link, a hard link) in
+// place of the folder or the file to have the elevated program write or rename something
+// elsewhere. So the folder and the file are opened without following links and checked on
+// their open handles, the file is rolled over by renaming a checked handle of it (never a
+// path), and the folder stays open without delete sharing while the trace is attached, so
+// that it cannot be renamed or replaced under the open file. A link or anything but a plain
+// file means no trace at all.
 class TraceFile {
 public:
     void Attach(const std::wstring& path, size_t maxBytes) {
@@ -21,7 +37,7 @@ public:
         CloseLocked();
         m_path = path;
         m_maxBytes = maxBytes;
-        OpenLocked();
+        if (OpenFolderLocked()) OpenFileLocked();
     }
 
     void Detach() {
@@ -32,37 +48,93 @@ public:
 
     void Write(const char* line, size_t length) {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (m_file == nullptr) return;
+        if (!m_file) return;
+        char text[kTraceLineSize + 2];
+        if (length > kTraceLineSize - 1) length = kTraceLineSize - 1;
+        std::memcpy(text, line, length);
+        std::memcpy(text + length, "\r\n", 2);
         const size_t needed = length + 2;
         if (m_size + needed > m_maxBytes && m_size > 0) RollOverLocked();
-        if (m_file == nullptr) return;
-        std::fwrite(line, 1, length, m_file);
-        std::fwrite("\r\n", 1, 2, m_file);
-        std::fflush(m_file);
-        m_size += needed;
+        if (!m_file) return;
+        DWORD written = 0;
+        ::WriteFile(m_file.get(), text, static_cast<DWORD>(needed), &written, nullptr);
+        m_size += written;
     }
 
     ~TraceFile() { CloseLocked(); }
 
 private:
-    void OpenLocked() {
-        m_file = ::_wfopen(m_path.c_str(), L"ab");
+    // Opens the folder of m_path itself (not what a link there points to) and keeps it open.
+    bool OpenFolderLocked() {
+        std::wstring folder;
+        const size_t slash = m_path.find_last_of(L"\\/");
+        if (slash != std::wstring::npos) folder = m_path.substr(0, slash);
+        // "C:" alone would be the current folder of drive C:, "" the current folder.
+        if (folder.empty() || folder.back() == L':') folder += slash != std::wstring::npos ? L"\\" : L".";
+        // Listing access makes the share mode count: without FILE_SHARE_DELETE nobody can
+        // open the folder to rename or delete it while it is held.
+        m_folder = OpenPlainDirectory(folder, FILE_LIST_DIRECTORY | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        return static_cast<bool>(m_folder);
+    }
+
+    // Opens the file at m_path itself (not what a link there points to) with access, and
+    // returns it only when it is a plain file with this one name, opened at m_path.
+    UniqueHandle OpenCheckedFileLocked(DWORD access, DWORD disposition) {
+        UniqueHandle handle(::CreateFileW(m_path.c_str(), access | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        if (!handle || ::GetFileType(handle.get()) != FILE_TYPE_DISK) return UniqueHandle();
+        BY_HANDLE_FILE_INFORMATION info = {};
+        if (!::GetFileInformationByHandle(handle.get(), &info)) return UniqueHandle();
+        const DWORD notPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                               FILE_ATTRIBUTE_DEVICE;
+        // A second name is a hard link: the same file may sit anywhere else on the volume.
+        if ((info.dwFileAttributes & notPlain) != 0 || info.nNumberOfLinks != 1 ||
+            !IsOpenedAt(handle.get(), m_path)) {
+            return UniqueHandle();
+        }
+        return handle;
+    }
+
+    // Opens (or creates) the trace file for appending. The handle has no delete access, so
+    // that readers need not share deletion; as it does not share deletion either, nobody
+    // can rename or delete the file while it is open.
+    void OpenFileLocked() {
         m_size = 0;
-        if (m_file != nullptr && std::fseek(m_file, 0, SEEK_END) == 0) {
-            const long at = std::ftell(m_file);
-            if (at > 0) m_size = static_cast<size_t>(at);
+        m_file = OpenCheckedFileLocked(FILE_APPEND_DATA, OPEN_ALWAYS);
+        LARGE_INTEGER size = {};
+        if (m_file && ::GetFileSizeEx(m_file.get(), &size) && size.QuadPart > 0) {
+            m_size = static_cast<size_t>(size.QuadPart);
         }
     }
 
     void CloseLocked() {
-        if (m_file != nullptr) std::fclose(m_file);
-        m_file = nullptr;
+        m_file.reset();
+        m_folder.reset();
     }
 
+    // Renames the file to its ".1" sibling (replacing an older one) through a handle of its
+    // own, opened and checked like the writing one but with delete access, and starts a new
+    // file. When the rename fails the current file goes on.
     void RollOverLocked() {
-        CloseLocked();
-        ::MoveFileExW(m_path.c_str(), RolledName().c_str(), MOVEFILE_REPLACE_EXISTING);
-        OpenLocked();
+        m_file.reset();
+        UniqueHandle file = OpenCheckedFileLocked(DELETE, OPEN_EXISTING);
+        if (file) {
+            const std::wstring rolled = RolledName();
+            const size_t nameBytes = rolled.size() * sizeof(wchar_t);
+            // The name is also null-terminated: some implementations read it as a string.
+            std::vector<DWORD> buffer(
+                (offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t)) / sizeof(DWORD) + 1);
+            FILE_RENAME_INFO* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+            rename->ReplaceIfExists = TRUE;
+            rename->RootDirectory = nullptr;
+            rename->FileNameLength = static_cast<DWORD>(nameBytes);
+            std::memcpy(rename->FileName, rolled.c_str(), nameBytes + sizeof(wchar_t));
+            ::SetFileInformationByHandle(file.get(), FileRenameInfo, rename,
+                                         static_cast<DWORD>(buffer.size() * sizeof(DWORD)));
+            file.reset();
+        }
+        OpenFileLocked();
     }
 
     // "trace.log" -> "trace.1.log"; a name without extension gets ".1".
@@ -76,7 +148,8 @@ private:
     }
 
     std::mutex m_lock;
-    FILE* m_file = nullptr;  // owned
+    UniqueHandle m_folder;  // the trace's folder, held while the file is attached
+    UniqueHandle m_file;    // none when nothing is attached or the checks refused it
     std::wstring m_path;
     size_t m_maxBytes = 0;
     size_t m_size = 0;

@@ -1,7 +1,7 @@
 // TraceLog: the program's levelled diagnostic lines,
 //   [MM-DD hh:mm:ss.mmm][Level]message
 // at most 255 characters each. Lines go to the attached trace file; before a file is
-// attached (and when it cannot be written) they are discarded.
+// attached (and when it cannot be written or was refused) they are discarded.
 #pragma once
 
 #include <windows.h>
@@ -33,7 +33,9 @@ size_t FormatTraceLine(char* line, int level, const SYSTEMTIME& time, const char
 
 // Sends later lines to the file at path (appended). When the file would grow past
 // maxBytes it is renamed to its ".1" sibling (trace.log -> trace.1.log, replacing an
-// older one) and a new file is started, so the newest lines are always kept.
+// older one) and a new file is started, so the newest lines are always kept. Nothing is
+// traced when the file or its folder is a link (a reparse point, or a file with another
+// name) or the file is not a plain file: the program never writes through one.
 void AttachTraceFile(const std::wstring& path, size_t maxBytes = 1024 * 1024);
 void DetachTraceFile();
 

@@ -139,6 +139,7 @@ void DeviceMainDlg::InitTrayIcon() {
     ::SetPropW(GetSafeHwnd(), kProductName, reinterpret_cast<HANDLE>(1));
     m_trayIcon.Install(GetSafeHwnd(), GetSkinFolder() + L"Corvane.ico");
     SetIcon(107);
+    TrayIcon::AcceptTaskbarCreated(GetSafeHwnd());
     SetTimer(TIMER_TRAY_READD, 10000, nullptr);
     // No input method for this window.
     if (HIMC context = ::ImmGetContext(GetSafeHwnd())) {
@@ -170,7 +171,19 @@ void DeviceMainDlg::MoveToCorner() {
 }
 
 long DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == TrayIcon::TaskbarCreatedMessage()) {
+        // The shell (re)started and knows no icon of ours, whether or not it took one before.
+        m_trayIcon.Install(GetSafeHwnd(), GetSkinFolder() + L"Corvane.ico");
+        return 0;
+    }
     switch (message) {
+    case WM_CLOSE:
+        // The path that ends the modal run: the worker stops first (an update under way
+        // ends without starting anything), then the icon goes; the default handling then
+        // destroys the window.
+        StopWorker();
+        m_trayIcon.Remove();
+        break;
     case WM_TRAY_NOTIFY:
         return OnTrayNotify(wparam, lparam);
     case WM_UPDATE_RESULT:

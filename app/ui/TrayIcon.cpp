@@ -21,6 +21,17 @@ void TrayIcon::Install(HWND window, const std::wstring& iconFile) {
     m_installed = ::Shell_NotifyIconW(NIM_ADD, &m_record) != FALSE;
 }
 
+UINT TrayIcon::TaskbarCreatedMessage() {
+    static const UINT message = ::RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
+void TrayIcon::AcceptTaskbarCreated(HWND window) {
+    // The shell runs unelevated and this program elevated: without this, the system
+    // drops the shell's broadcast on its way up.
+    ::ChangeWindowMessageFilterEx(window, TaskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
+}
+
 void TrayIcon::Remove() {
     if (!m_installed) return;
     m_installed = false;  // first, so that a second removal does nothing
@@ -48,6 +59,9 @@ void TrayIcon::ShowMenu(HWND window, int displayCount) {
     ::GetCursorPos(&cursor);
     ::SetForegroundWindow(window);
     ::TrackPopupMenu(menu, TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, window, nullptr);
+    // Without a message after the menu, the next time it opens it does not close when
+    // the user clicks elsewhere (the window was made foreground only for the menu).
+    ::PostMessageW(window, WM_NULL, 0, 0);
     ::DestroyMenu(menu);
 }
 

@@ -31,8 +31,15 @@ public:
 
     // The three-item menu: "Version: 1.0.0.11", "<n> Device", "Exit". Owned by the caller.
     static HMENU CreateMenu(int displayCount);
-    // Shows that menu at the cursor, owned by window; the choice arrives there as WM_COMMAND.
+    // Shows that menu at the cursor, owned by window; the choice arrives there as
+    // WM_COMMAND. Posts WM_NULL to window after the menu has closed.
     static void ShowMenu(HWND window, int displayCount);
+
+    // "TaskbarCreated": the shell broadcasts it when it (re)starts; it has forgotten
+    // every icon then, so the icon is added again.
+    static UINT TaskbarCreatedMessage();
+    // Lets that broadcast of the unelevated shell reach window.
+    static void AcceptTaskbarCreated(HWND window);
 
 private:
     NOTIFYICONDATAW m_record;

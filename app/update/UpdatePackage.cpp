@@ -28,22 +28,20 @@ private:
 }  // namespace
 
 UpdatePackage MakeUpdatePackage(UpdateKind kind, const std::wstring& version,
-                                const std::wstring& baseUrl, const std::wstring& dataFolder) {
+                                const std::wstring& baseUrl, const std::wstring& workFolder) {
     const std::wstring stem = (kind == kFirmwareUpdate ? L"FirmwareUpdateTool-" : L"Software-") + version;
     UpdatePackage package;
     package.archiveName = stem + L".zip";
     package.programName = stem + L".exe";
     package.archiveUrl = baseUrl + L"//" + package.archiveName;
-    package.workFolder = dataFolder + L"\\temp\\";
+    package.workFolder = workFolder;
     package.archivePath = package.workFolder + package.archiveName;
     package.programPath = package.workFolder + package.programName;
     return package;
 }
 
-bool StartUpdateProgram(const std::wstring& programPath) {
-    UniqueHandle hold(::CreateFileW(programPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!hold) return false;
+bool StartUpdateProgram(const std::wstring& programPath, UniqueHandle held) {
+    if (!held) return false;
     ComApartment com;
     const HINSTANCE started =
         ::ShellExecuteW(nullptr, L"open", programPath.c_str(), nullptr, nullptr, SW_SHOW);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "shell/Handle.h"
 #include "update/UpdateMessages.h"
 
 namespace Corvane {
@@ -11,21 +12,21 @@ struct UpdatePackage {
     std::wstring archiveName;  // "Software-<v>.zip" / "FirmwareUpdateTool-<v>.zip"
     std::wstring programName;  // "Software-<v>.exe" / "FirmwareUpdateTool-<v>.exe"
     std::wstring archiveUrl;   // base URL + "//" + archive name
-    std::wstring workFolder;   // data folder + "\\temp\\"
-    std::wstring archivePath;  // data folder + "\\temp\\" + archive name
-    std::wstring programPath;  // data folder + "\\temp\\" + program name
+    std::wstring workFolder;   // the update work folder (UpdateWorkFolder), ends with a backslash
+    std::wstring archivePath;  // work folder + archive name
+    std::wstring programPath;  // work folder + program name
 };
 
-// The package of kind for version (a plain version text, see AcceptVersionText). The
-// base URL ends with a slash and the data folder with a backslash, so the URL has three
-// slashes before the archive name and the paths two backslashes before "temp", as the
-// server and the file system both accept.
+// The package of kind for version (a plain version text, see AcceptVersionText) in
+// workFolder. The base URL ends with a slash, so the URL has three slashes before the
+// archive name, as the server accepts.
 UpdatePackage MakeUpdatePackage(UpdateKind kind, const std::wstring& version,
-                                const std::wstring& baseUrl, const std::wstring& dataFolder);
+                                const std::wstring& baseUrl, const std::wstring& workFolder);
 
 // Starts the program through the shell ("open", no parameters, no working folder,
-// SW_SHOW). The file is held open against writes and deletion until the shell has
-// started it. True when the shell reports success.
-bool StartUpdateProgram(const std::wstring& programPath);
+// SW_SHOW). held is the program file, open with write and delete sharing denied since it
+// was written (ExtractReport::held); it stays so until the shell has started it. False,
+// starting nothing, without a held file or when the shell reports failure.
+bool StartUpdateProgram(const std::wstring& programPath, UniqueHandle held);
 
 }  // namespace Corvane

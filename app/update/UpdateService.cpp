@@ -3,13 +3,20 @@
 #include <cwchar>
 
 #include "shell/Paths.h"
+#include "shell/TraceLog.h"
 #include "update/FileOps.h"
 #include "update/HttpFetch.h"
+#include "update/UpdateFolder.h"
 #include "update/UpdatePackage.h"
 #include "update/UpdateServer.h"
 #include "update/Versions.h"
 
 namespace Corvane {
+namespace {
+
+bool IsSet(HANDLE event) { return event != nullptr && ::WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
+
+}  // namespace
 
 UpdateService::UpdateService(const std::wstring& root, const std::wstring& currentVersion, HWND window,
                              UpdateOptions options)
@@ -77,34 +84,37 @@ DownloadOutcome UpdateService::DownloadUpdate(UpdateKind kind, HANDLE stop) {
     // Only a version a check accepted names the package.
     const std::wstring version = LatestVersion(kind);
     if (version.empty()) return DownloadOutcome::kKeepRunning;
-    const std::wstring dataFolder = m_options.dataFolder.empty() ? GetDataFolder() : m_options.dataFolder;
-    const UpdatePackage package = MakeUpdatePackage(
-        kind, version, kind == kFirmwareUpdate ? m_firmwareBaseUrl : m_softwareBaseUrl, dataFolder);
-
-    EnsureDirectory(package.workFolder);
-    // Everything below is written as administrator: never through a link.
-    if (!IsPlainDirectory(dataFolder) || !IsPlainDirectory(package.workFolder)) {
+    // Everything below is written and started as administrator: only in a folder that
+    // ordinary processes cannot change, never through a link.
+    UpdateWorkFolder folder;
+    if (!folder.Prepare(m_options.machineFolder.empty() ? GetMachineDataFolder() : m_options.machineFolder)) {
+        TraceLog(kTraceWarn, "update: the work folder is refused; nothing is downloaded");
         return DownloadOutcome::kKeepRunning;
     }
-    RemoveFileIfPresent(package.archivePath);
-    RemoveFileIfPresent(package.programPath);
+    const UpdatePackage package = MakeUpdatePackage(
+        kind, version, kind == kFirmwareUpdate ? m_firmwareBaseUrl : m_softwareBaseUrl, folder.Path());
 
     // A file at the archive path after the download is always a complete body of this
-    // download (DownloadUrlToFile); whatever else is there (a link that could not be
-    // removed) is not looked at.
+    // download (DownloadUrlToFile).
     if (!DownloadUrlToFile(package.archiveUrl, package.archivePath, m_options.archive, stop)) {
+        TraceLog(kTraceWarn, "update: no complete archive arrived");
         return DownloadOutcome::kKeepRunning;
     }
 
     ExtractReport report;
-    if (ExtractZipToFolder(package.archivePath, package.workFolder, m_options.unpack, &report)) {
+    report.hold = package.programName;
+    if (ExtractZipToFolder(package.archivePath, package.workFolder, m_options.unpack, &report, stop)) {
         RemoveFileIfPresent(package.archivePath);
     }
-    for (const std::wstring& written : report.written) {
-        if (_wcsicmp(written.c_str(), package.programName.c_str()) == 0) {
-            StartUpdateProgram(package.programPath);
-            break;
-        }
+    // A stop during the unpack: the program is shutting down, nothing is started.
+    if (IsSet(stop)) {
+        TraceLog(kTraceWarn, "update: stopped before the start of its program");
+        return DownloadOutcome::kKeepRunning;
+    }
+    if (!report.held) {
+        TraceLog(kTraceWarn, "update: the archive holds no program to start");
+    } else if (!StartUpdateProgram(package.programPath, std::move(report.held))) {
+        TraceLog(kTraceWarn, "update: the shell did not start its program");
     }
     return DownloadOutcome::kEndProcess;
 }

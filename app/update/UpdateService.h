@@ -25,7 +25,7 @@ struct UpdateOptions {
     HttpLimits versionFile = VersionFileLimits();
     HttpLimits archive = ArchiveLimits();
     ExtractLimits unpack;
-    std::wstring dataFolder;  // ends with a backslash; empty: GetDataFolder()
+    std::wstring machineFolder;  // holds the work folder; ends with a backslash; empty: GetMachineDataFolder()
 };
 
 // What a download routine leaves the caller to do.
@@ -65,10 +65,12 @@ public:
     // posted when FirmwareUpdateOffered.
     void CheckFirmwareAtStart(const FirmwareVersionReader& readDisplayVersion,
                               HANDLE stop = nullptr);
-    // Downloads the package of the latest version of the kind into the work folder,
-    // unpacks it, deletes the archive after an unpack and starts the program if this
-    // unpack wrote it. A stale program file of that name is deleted first, so only what
-    // this archive held can ever be started.
+    // Downloads the package of the latest version of the kind into the update work
+    // folder (UpdateWorkFolder, emptied first), unpacks it, deletes the archive after an
+    // unpack and starts the program if this unpack wrote it, held against changes from
+    // the moment it was written. Nothing is downloaded when the work folder is refused,
+    // and nothing is started once stop is set (the program is shutting down): both
+    // keep the program running.
     DownloadOutcome DownloadSoftwareUpdate(HANDLE stop = nullptr);
     DownloadOutcome DownloadFirmwareUpdate(HANDLE stop = nullptr);
 

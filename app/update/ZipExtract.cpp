@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shell/Handle.h"
+#include "shell/PlainPath.h"
 #include "update/EntryName.h"
 #include "update/FileOps.h"
 #include "update/ZipArchive.h"
@@ -24,16 +25,6 @@ std::wstring WithBackslash(std::wstring path) {
     return path;
 }
 
-std::wstring FullPath(const std::wstring& path) {
-    const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (size == 0) return std::wstring();
-    std::wstring full(size, L'\0');
-    const DWORD length = ::GetFullPathNameW(path.c_str(), size, &full[0], nullptr);
-    if (length == 0 || length >= size) return std::wstring();
-    full.resize(length);
-    return full;
-}
-
 // The entry's name as stored, read in the ANSI code page (embedded zero bytes kept, so
 // the confinement rules see and refuse them).
 std::wstring AnsiName(const std::vector<char>& bytes, uLong length) {
@@ -48,19 +39,20 @@ std::wstring AnsiName(const std::vector<char>& bytes, uLong length) {
 // One unpack: walks the archive's directory and writes what may be written.
 class Extractor {
 public:
-    Extractor(unzFile archive, std::wstring base, const ExtractLimits& limits, ExtractReport* report)
-        : m_archive(archive), m_base(std::move(base)), m_limits(limits), m_report(report) {}
+    Extractor(unzFile archive, std::wstring base, const ExtractLimits& limits, ExtractReport* report,
+              HANDLE stop)
+        : m_archive(archive), m_base(std::move(base)), m_limits(limits), m_report(report), m_stop(stop) {}
 
     // False when the folder is no plain directory.
     bool Prepare() {
-        m_fullBase = WithBackslash(FullPath(m_base));
+        m_fullBase = WithBackslash(FullPathName(m_base));
         return m_fullBase.size() > 1 && IsPlainDirectory(m_base);
     }
 
     void Run() {
         std::vector<char> name(kMaxNameBytes + 1);
         DWORD seen = 0;
-        for (int at = ::unzGoToFirstFile(m_archive); at == UNZ_OK && seen < m_limits.maxEntries;
+        for (int at = ::unzGoToFirstFile(m_archive); at == UNZ_OK && seen < m_limits.maxEntries && !Stopped();
              at = ::unzGoToNextFile(m_archive), ++seen) {
             unz_file_info64 info = {};
             const bool unpacked =
@@ -80,7 +72,7 @@ private:
         if (!ConfineEntryName(CleanEntryName(storedName), &relative, &directory)) return false;
         const std::wstring target = m_base + relative;
         // The rules above leave nothing that resolves elsewhere; this holds them to it.
-        const std::wstring full = FullPath(target);
+        const std::wstring full = FullPathName(target);
         if (full.size() <= m_fullBase.size() ||
             _wcsnicmp(full.c_str(), m_fullBase.c_str(), m_fullBase.size()) != 0) {
             return false;
@@ -130,6 +122,11 @@ private:
         bool good = CopyData(file.get(), info.uncompressed_size);
         good = entry.Close() == UNZ_OK && good;  // UNZ_CRCERROR for a wrong checksum
         if (good) SetStoredTime(file.get(), info.dosDate);
+        const bool hold = good && !m_report->hold.empty() && _wcsicmp(relative.c_str(), m_report->hold.c_str()) == 0;
+        if (hold) {
+            m_report->held = HoldWritten(std::move(file), target);
+            good = static_cast<bool>(m_report->held);
+        }
         file.reset();
         if (!good) {
             RemoveFileIfPresent(target);
@@ -139,10 +136,29 @@ private:
         return true;
     }
 
+    // Swaps the writing handle of a file just written for one that reads it and denies
+    // others writing and deletion (a program cannot be started while a handle with write
+    // access is open). Null when the file opened again is not the one written.
+    static UniqueHandle HoldWritten(UniqueHandle written, const std::wstring& target) {
+        BY_HANDLE_FILE_INFORMATION before = {};
+        if (!::GetFileInformationByHandle(written.get(), &before)) return UniqueHandle();
+        written.reset();
+        UniqueHandle held(::CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        BY_HANDLE_FILE_INFORMATION after = {};
+        if (!held || !::GetFileInformationByHandle(held.get(), &after) ||
+            after.dwVolumeSerialNumber != before.dwVolumeSerialNumber ||
+            after.nFileIndexHigh != before.nFileIndexHigh || after.nFileIndexLow != before.nFileIndexLow) {
+            return UniqueHandle();
+        }
+        return held;
+    }
+
     // Inflates the current entry into file; its size must be exactly the declared one.
     bool CopyData(HANDLE file, ZPOS64_T declared) {
         ZPOS64_T copied = 0;
         for (;;) {
+            if (Stopped()) return false;
             const int got = ::unzReadCurrentFile(m_archive, m_buffer.data(), static_cast<unsigned>(m_buffer.size()));
             if (got < 0) return false;
             if (got == 0) break;
@@ -159,6 +175,8 @@ private:
         return copied == declared;
     }
 
+    bool Stopped() const { return m_stop != nullptr && ::WaitForSingleObject(m_stop, 0) == WAIT_OBJECT_0; }
+
     static void SetStoredTime(HANDLE file, uLong dosDate) {
         FILETIME local;
         FILETIME utc;
@@ -171,6 +189,7 @@ private:
 
     // A later entry of the same name replaces an earlier one, complete or not.
     void Forget(const std::wstring& relative) {
+        if (_wcsicmp(relative.c_str(), m_report->hold.c_str()) == 0) m_report->held.reset();
         std::vector<std::wstring>& written = m_report->written;
         written.erase(std::remove_if(written.begin(), written.end(),
                                      [&](const std::wstring& w) {
@@ -184,6 +203,7 @@ private:
     std::wstring m_fullBase;    // its full form, for the final check
     ExtractLimits m_limits;
     ExtractReport* m_report;    // not owned
+    HANDLE m_stop;              // not owned; may be null
     ULONGLONG m_total = 0;      // bytes inflated so far
     std::vector<char> m_buffer = std::vector<char>(kCopyBytes);
 };
@@ -191,12 +211,12 @@ private:
 }  // namespace
 
 bool ExtractZipToFolder(const std::wstring& archivePath, const std::wstring& folder,
-                        const ExtractLimits& limits, ExtractReport* report) {
+                        const ExtractLimits& limits, ExtractReport* report, HANDLE stop) {
     ExtractReport local;
     if (report == nullptr) report = &local;
     ZipArchive archive;
     if (!archive.Open(archivePath)) return false;
-    Extractor extractor(archive.get(), WithBackslash(folder), limits, report);
+    Extractor extractor(archive.get(), WithBackslash(folder), limits, report, stop);
     if (!extractor.Prepare()) return false;
     extractor.Run();
     return true;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/Handle.h"
+
 namespace Corvane {
 
 // How much one archive may unpack. The program runs elevated and the archive comes from
@@ -20,6 +22,12 @@ struct ExtractLimits {
 struct ExtractReport {
     std::vector<std::wstring> written;  // files written completely, relative to the folder
     DWORD skipped = 0;                  // entries skipped or failed
+    // In: a file (relative to the folder, any case) to keep from the moment it is
+    // written: it is then held open for reading with write and delete sharing denied, so
+    // nobody can change or swap it before it is started. Out: that handle, or null when
+    // the archive held no complete file of that name.
+    std::wstring hold;
+    UniqueHandle held;
 };
 
 // Unpacks every entry of the archive, in directory order, below folder (which must be a
@@ -33,8 +41,10 @@ struct ExtractReport {
 // folder on its way is a reparse point or its name is a folder, or its data fails (inflate error, wrong
 // checksum, size other than declared, failing write). Returns false only when the
 // archive cannot be opened (or folder is not a plain directory); the report may be null.
+// Once the event stop (may be null) is set, the unpack ends: the entry being written is
+// removed and no further entry is looked at.
 bool ExtractZipToFolder(const std::wstring& archivePath, const std::wstring& folder,
                         const ExtractLimits& limits = ExtractLimits(),
-                        ExtractReport* report = nullptr);
+                        ExtractReport* report = nullptr, HANDLE stop = nullptr);
 
 }  // namespace Corvane

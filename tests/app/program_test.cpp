@@ -180,6 +180,53 @@ TEST_F(ProgramTest, FirstStartOnACleanAccountSwitchesTheLedsOnAndKeepsCelsius) {
     CloseAndExpectOrderedExit(again, kLimitMs);
 }
 
+namespace {
+// Copies the folder from into to, with everything below it.
+void CopyTree(const std::wstring& from, const std::wstring& to) {
+    ::CreateDirectoryW(to.c_str(), nullptr);
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW((from + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            CopyTree(from + name + L"\\", to + name + L"\\");
+        } else {
+            ::CopyFileW((from + name).c_str(), (to + name).c_str(), FALSE);
+        }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+}  // namespace
+
+// Installed under a folder whose name holds a space, with a program named after the
+// folder's first word planted beside it: the system's search over the prefixes of an
+// unquoted command line would run that program, with the rights of this one.
+TEST_F(ProgramTest, InAFolderWithSpacesTheServerRunsAndNoPlantedPrefixProgram) {
+    const std::wstring root = L"R:\\";
+    const std::wstring folder = root + L"Halvex Corvane\\";
+    const std::wstring planted = root + L"Halvex.exe";
+    TestSupport::RemoveTree(folder);
+    CopyTree(LayoutDir(), folder);
+    ASSERT_TRUE(::CopyFileW((TestsDir() + L"update_launch_marker.exe").c_str(), planted.c_str(), FALSE));
+    ::DeleteFileW((planted + L".ran").c_str());
+
+    ChildProcess corvane;
+    ASSERT_TRUE(corvane.Start(L"\"" + folder + L"Corvane.exe\"", folder));
+    ASSERT_TRUE(WaitUntil([] { return FindMainWindow() != nullptr; }, kLimitMs));
+    EXPECT_TRUE(WaitUntil([] { return CountProcesses(L"SentrelServer.exe") == 1; }, kLimitMs));
+    ::Sleep(1000);  // a start of the planted program would have left its marker by now
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((planted + L".ran").c_str()))
+        << "the planted prefix program ran";
+    CloseAndExpectOrderedExit(corvane, kLimitMs);
+    EXPECT_TRUE(WaitUntil([] { return CountProcesses(L"SentrelServer.exe") == 0; }, kLimitMs));
+
+    ::DeleteFileW(planted.c_str());
+    ::DeleteFileW((planted + L".ran").c_str());
+    TestSupport::RemoveTree(folder);
+}
+
 TEST_F(ProgramTest, StartsTheSensorServerAndStopsItAtShutdown) {
     ChildProcess corvane = StartCorvane();
     ASSERT_TRUE(WaitUntil([] { return FindMainWindow() != nullptr; }, kLimitMs));

@@ -70,6 +70,7 @@ struct IconCall {
     UINT iconWidth = 0;
     UINT iconHeight = 0;
     bool iconBits = false;  // the image's bits came along
+    bool windowAlive = false;  // the icon's window still existed when the shell got the call
 };
 
 const char* CodeName(DWORD code) {
@@ -118,6 +119,8 @@ public:
     // What FindWindow finds on the desktop: the shell window, the program's main window.
     HWND FoundShell() const { return Ask(kFindShell); }
     HWND FoundMainWindow() const { return Ask(kFindMain); }
+    // Broadcasts "TaskbarCreated" on the desktop, as a shell that has just started does.
+    void BroadcastTaskbarCreated() const { Ask(kBroadcastCreated); }
 
     std::vector<IconCall> Calls() const {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -127,6 +130,7 @@ public:
 private:
     static const UINT kFindShell = WM_APP + 1;
     static const UINT kFindMain = WM_APP + 2;
+    static const UINT kBroadcastCreated = WM_APP + 3;
 
     HWND Ask(UINT question) const {
         DWORD_PTR answer = 0;
@@ -174,6 +178,9 @@ private:
             return reinterpret_cast<LRESULT>(::FindWindowW(L"Shell_TrayWnd", nullptr));
         case kFindMain:
             return reinterpret_cast<LRESULT>(FindMainWindow());
+        case kBroadcastCreated:
+            ::PostMessageW(HWND_BROADCAST, ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+            return 0;
         case WM_CLOSE:
             ::DestroyWindow(hwnd);
             return 0;
@@ -202,6 +209,7 @@ private:
             call.iconWidth = ReadUint(bytes, kIconWidthAt);
             call.iconHeight = ReadUint(bytes, kIconHeightAt);
             call.iconBits = data.cbData > kRecordSize;
+            call.windowAlive = ::IsWindow(call.window) != FALSE;
         }
         std::lock_guard<std::mutex> lock(m_mutex);
         m_calls.push_back(call);
@@ -264,8 +272,21 @@ protected:
         if (m_corvane.Id() != 0) EndChildrenOf(m_corvane.Id());
     }
 
+    // Starts the program on the shell's desktop and waits for its first call to the
+    // shell; the program's main window, or null.
+    HWND StartOnShell() {
+        m_start = ::GetTickCount64();
+        if (m_shell.Window() == nullptr ||
+            !m_corvane.Start(L"\"" + LayoutDir() + L"Corvane.exe\"", LayoutDir(), m_shell.Desktop()) ||
+            !WaitUntil([&] { return CountCalls(m_shell) >= 1; }, kLimitMs)) {
+            return nullptr;
+        }
+        return m_shell.FoundMainWindow();
+    }
+
     TrayShell m_shell;
     ChildProcess m_corvane;
+    ULONGLONG m_start = 0;  // when StartOnShell started the program
 };
 
 }  // namespace
@@ -323,4 +344,46 @@ TEST_F(TrayIconTest, AddedAtStartAddedOnceMoreTenSecondsLaterAndDeletedByExit) {
     EXPECT_EQ(kIconId, all[3].id);
     EXPECT_EQ(mainWindow, all[3].window);
     EXPECT_EQ(m_shell.Window(), m_shell.FoundShell()) << "another Shell_TrayWnd came in front";
+}
+
+// A shell that restarts has forgotten every icon and says so with "TaskbarCreated": the
+// program adds its icon again, once per broadcast, before and apart from its own re-add.
+TEST_F(TrayIconTest, TaskbarCreatedAddsTheIconAgain) {
+    const HWND mainWindow = StartOnShell();
+    ASSERT_NE(nullptr, mainWindow) << Describe(m_shell.Calls(), m_start);
+    const ULONGLONG start = m_start;
+
+    m_shell.BroadcastTaskbarCreated();
+    ASSERT_TRUE(WaitUntil([&] { return CountCalls(m_shell) >= 2; }, kLimitMs))
+        << Describe(m_shell.Calls(), start);
+    ::Sleep(500);  // a second add for the one broadcast would be here by now
+    // Before the program's own re-add (a deletion, then an add), the shell got two adds.
+    std::vector<IconCall> calls = m_shell.Calls();
+    const auto firstDelete = std::find_if(calls.begin(), calls.end(),
+                                          [](const IconCall& call) { return call.code == NIM_DELETE; });
+    calls.erase(firstDelete, calls.end());
+    ASSERT_EQ(2u, calls.size()) << Describe(m_shell.Calls(), start);
+    for (const IconCall& call : calls) {
+        EXPECT_EQ(static_cast<DWORD>(NIM_ADD), call.code) << Describe(calls, start);
+        EXPECT_EQ(kIconId, call.id);
+        EXPECT_EQ(mainWindow, call.window);
+        EXPECT_EQ(static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP), call.flags);
+    }
+}
+
+// Closing the main window ends the program in order: the icon goes while the window is
+// still there (after the worker has stopped), and only then is the window destroyed.
+TEST_F(TrayIconTest, CloseDeletesTheIconBeforeTheWindowGoes) {
+    const HWND mainWindow = StartOnShell();
+    ASSERT_NE(nullptr, mainWindow) << Describe(m_shell.Calls(), m_start);
+    const ULONGLONG start = m_start;
+
+    ASSERT_TRUE(::PostMessageW(mainWindow, WM_CLOSE, 0, 0));
+    ASSERT_TRUE(m_corvane.Wait(kLimitMs));
+    EXPECT_EQ(1u, m_corvane.ExitCode());
+    const std::vector<IconCall> calls = m_shell.Calls();
+    ASSERT_EQ(2u, calls.size()) << Describe(calls, start);
+    EXPECT_EQ(static_cast<DWORD>(NIM_DELETE), calls[1].code) << Describe(calls, start);
+    EXPECT_EQ(mainWindow, calls[1].window);
+    EXPECT_TRUE(calls[1].windowAlive) << "the icon was deleted after its window was destroyed";
 }

@@ -30,11 +30,14 @@ void SetUpdateRoot(const std::wstring& root) {
     ::RegCloseKey(key);
 }
 
-std::wstring TempFolder() {
+// The per-machine folder in which the program unpacks and starts updates.
+std::wstring WorkFolder() {
     wchar_t base[MAX_PATH + 1] = {};
-    ::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, base);
-    return std::wstring(base) + L"\\Halvex Files\\temp\\";
+    ::SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, base);
+    return std::wstring(base) + L"\\Halvex\\update\\";
 }
+
+bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The program's update prompt: its own message box, a visible top-level window with the
 // text "MessageBox" of the given process.
@@ -77,19 +80,43 @@ const int kButtonY = 175;
 
 class UpdateFlowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Begin(L"/sw-newer", L"1.0.0.12"); }
+
+    // Starts the program against root below the server, which offers version, and waits
+    // for its prompt.
+    void Begin(const std::wstring& root, const std::wstring& version) {
         ASSERT_FALSE(UpdateTests::ServerUrl().empty()) << "the update-server stand-in is not running";
-        SetUpdateRoot(UpdateTests::ServerUrl() + L"/sw-newer");
-        ::DeleteFileW((TempFolder() + L"Software-1.0.0.12.exe.ran").c_str());
+        SetUpdateRoot(UpdateTests::ServerUrl() + root);
+        m_program = WorkFolder() + L"Software-" + version + L".exe";
+        ::DeleteFileW((m_program + L".ran").c_str());
         ASSERT_TRUE(m_corvane.Start(L"\"" + LayoutDir() + L"Corvane.exe\"", LayoutDir()));
         ASSERT_TRUE(WaitUntil([&] { return FindPrompt(m_corvane.Id()) != nullptr; }, kLimitMs))
             << "no update prompt";
         m_box = FindPrompt(m_corvane.Id());
     }
+
+    // Closes the main window while the accepted update is under way: the program ends in
+    // order (exit code 1) and starts nothing.
+    void CloseAndExpectNothingStarted() {
+        const HWND main = ::FindWindowW(L"DeviceMainDlg", L"DIGITAL");
+        ASSERT_NE(nullptr, main);
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(m_corvane.Wait(kLimitMs));
+        EXPECT_EQ(1u, m_corvane.ExitCode());
+        ::Sleep(2000);  // a start, had there been one, would have left its marker by now
+        EXPECT_FALSE(Exists(m_program + L".ran")) << "an installer was started during the shutdown";
+    }
     void TearDown() override { SetUpdateRoot(L"http://127.0.0.1:9"); }
 
     ChildProcess m_corvane;
     HWND m_box = nullptr;
+    std::wstring m_program;  // the installer the archive holds
+};
+
+// The prompt of a chosen server root, answered YES, and a close while the update runs.
+class UpdateCloseTest : public UpdateFlowTest {
+protected:
+    void SetUp() override {}
 };
 
 }  // namespace
@@ -104,7 +131,7 @@ TEST_F(UpdateFlowTest, YesStartsTheDownloadedInstallerAndEndsTheProgram) {
     EXPECT_EQ(0u, m_corvane.ExitCode());
     EXPECT_TRUE(WaitUntil(
         [] {
-            return ::GetFileAttributesW((TempFolder() + L"Software-1.0.0.12.exe.ran").c_str()) !=
+            return ::GetFileAttributesW((WorkFolder() + L"Software-1.0.0.12.exe.ran").c_str()) !=
                    INVALID_FILE_ATTRIBUTES;
         },
         kLimitMs))
@@ -117,10 +144,28 @@ TEST_F(UpdateFlowTest, NoKeepsTheProgramRunning) {
     ::Sleep(1000);
     EXPECT_TRUE(m_corvane.Running());
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES,
-              ::GetFileAttributesW((TempFolder() + L"Software-1.0.0.12.exe.ran").c_str()));
+              ::GetFileAttributesW((WorkFolder() + L"Software-1.0.0.12.exe.ran").c_str()));
     const HWND main = ::FindWindowW(L"DeviceMainDlg", L"DIGITAL");
     ASSERT_NE(nullptr, main);
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     ASSERT_TRUE(m_corvane.Wait(kLimitMs));
     EXPECT_EQ(1u, m_corvane.ExitCode());
+}
+
+TEST_F(UpdateCloseTest, CloseDuringAStalledDownloadStartsNothing) {
+    Begin(L"/-/only-zip/stall/1000/sw-newer", L"1.0.0.12");
+    ClickAt(m_box, kYesX, kButtonY);
+    ASSERT_TRUE(WaitUntil([&] { return FindPrompt(m_corvane.Id()) == nullptr; }, kLimitMs));
+    ::Sleep(1000);  // the archive's request is out and stalls
+    ASSERT_TRUE(m_corvane.Running());
+    CloseAndExpectNothingStarted();
+}
+
+TEST_F(UpdateCloseTest, CloseDuringTheUnpackStartsNothing) {
+    Begin(L"/sw-slow", L"1.0.0.16");
+    ClickAt(m_box, kYesX, kButtonY);
+    // The large first entry is being written: the program comes after it.
+    ASSERT_TRUE(WaitUntil([] { return Exists(WorkFolder() + L"large.bin"); }, kLimitMs));
+    CloseAndExpectNothingStarted();
+    EXPECT_FALSE(Exists(m_program)) << "the unpack went on after the close";
 }

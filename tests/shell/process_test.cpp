@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
 
+#include "shell/Handle.h"
 #include "shell/Process.h"
 #include "support/ChildProcess.h"
 #include "support/TestPaths.h"
 
+using Corvane::UniqueHandle;
 using TestSupport::ChildProcess;
 using TestSupport::ScratchDir;
 using TestSupport::TestsDir;
@@ -43,6 +47,37 @@ TEST(KillProcessByName, StopsOnlyTheFirstMatchIgnoringCase) {
 
     ASSERT_TRUE(Corvane::KillProcessByName(L"sentrelserver.EXE"));
     EXPECT_TRUE(WaitUntil([&] { return !mixed.Running() && !upper.Running(); }, 5000));
+}
+
+// A process whose access list grants only the right to terminate it (and to wait for it)
+// is stopped all the same: stopping asks for no more.
+TEST(KillProcessByName, NeedsOnlyTheRightToTerminate) {
+    ScratchDir scratch(L"terminate only");
+    ChildProcess child = StartIdleAs(scratch.path() + L"a", L"TerminateOnly.exe");
+    ASSERT_TRUE(child.Running());
+    {
+        UniqueHandle process(::OpenProcess(WRITE_DAC, FALSE, child.Id()));
+        ASSERT_TRUE(process);
+        PSECURITY_DESCRIPTOR sd = nullptr;
+        // SYNCHRONIZE | PROCESS_TERMINATE for everyone, nothing else.
+        ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            L"D:P(A;;0x00100001;;;WD)", SDDL_REVISION_1, &sd, nullptr));
+        BOOL present = FALSE;
+        BOOL defaulted = FALSE;
+        PACL dacl = nullptr;
+        ::GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted);
+        const DWORD set = ::SetSecurityInfo(process.get(), SE_KERNEL_OBJECT,
+                                            DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                            nullptr, nullptr, dacl, nullptr);
+        ::LocalFree(sd);
+        ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), set);
+    }
+    // The list is in force: any further right is refused.
+    UniqueHandle more(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, child.Id()));
+    ASSERT_FALSE(more);
+
+    ASSERT_TRUE(Corvane::KillProcessByName(L"TerminateOnly.exe"));
+    EXPECT_TRUE(WaitUntil([&] { return !child.Running(); }, 5000));
 }
 
 TEST(KillProcessByName, NoMatchLeavesOthersRunning) {

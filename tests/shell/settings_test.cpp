@@ -143,14 +143,29 @@ TEST_F(SettingsTest, WriteWithoutTheKeyIsDropped) {
     EXPECT_FALSE(KeyExists());
 }
 
-TEST_F(SettingsTest, KeyThatCannotBeOpenedReadsZeroAndDropsWrites) {
-    StoreRaw(L"tempe_type", L"1");
-    ASSERT_TRUE(SetKeyAccess(L"D:P(A;;KR;;;WD)"));  // read-only for everyone
-    EXPECT_EQ(0, ReadSettingInt(L"tempe_type"));
-    WriteSetting(L"led_switch", L"1");
-    ASSERT_TRUE(SetKeyAccess(L"D:(A;;KA;;;WD)"));
-    EXPECT_FALSE(ValueExists(L"led_switch"));
-    EXPECT_EQ(1, ReadSettingInt(L"tempe_type"));
+// Reading asks only for the right to read values and writing only for the right to set
+// one: a key the user may only read still reads, one that takes values but cannot be read
+// still takes them, and a key that cannot be opened at all reads 0 and drops writes.
+TEST_F(SettingsTest, ReadAndWriteNeedOnlyTheirOwnAccess) {
+    struct Case {
+        const wchar_t* access;
+        int read;
+        bool writeLands;
+    } cases[] = {
+        {L"D:P(A;;KR;;;WD)", 1, false},   // read-only for everyone
+        {L"D:P(A;;0x2;;;WD)", 0, true},   // KEY_SET_VALUE only
+        {L"D:P", 0, false},               // nothing for anyone
+    };
+    for (const Case& c : cases) {
+        Clean();
+        StoreRaw(L"tempe_type", L"1");
+        ASSERT_TRUE(SetKeyAccess(c.access));
+        EXPECT_EQ(c.read, ReadSettingInt(L"tempe_type")) << c.access;
+        WriteSetting(L"led_switch", L"1");
+        ASSERT_TRUE(SetKeyAccess(L"D:(A;;KA;;;WD)"));
+        EXPECT_EQ(c.writeLands, ValueExists(L"led_switch")) << c.access;
+        EXPECT_EQ(1, ReadSettingInt(L"tempe_type")) << c.access;
+    }
 }
 
 TEST(Paths, EnsureDirectoryCreatesMissingParents) {

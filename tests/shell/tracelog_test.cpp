@@ -1,5 +1,6 @@
 // Trace lines: exact format, the level threshold, the length limit, whole lines from
-// two threads, and the size cap of the file.
+// two threads, the size cap of the file and its roll-over, and the links the trace refuses
+// to write through.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,11 +9,13 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "shell/TraceLog.h"
 #include "support/CorvaneProgram.h"
 #include "support/TestPaths.h"
+#include "support/UnixLink.h"
 
 using Corvane::AttachTraceFile;
 using Corvane::DetachTraceFile;
@@ -42,6 +45,15 @@ SYSTEMTIME Time(WORD month, WORD day, WORD hour, WORD minute, WORD second, WORD 
     t.wSecond = second;
     t.wMilliseconds = ms;
     return t;
+}
+
+void WriteFileText(const std::wstring& path, const std::string& text) {
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    DWORD written = 0;
+    ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    ::CloseHandle(file);
+    ASSERT_EQ(text.size(), written);
 }
 
 // Attaches the trace to a scratch file for one test.
@@ -144,4 +156,84 @@ TEST_F(TraceFileTest, FileRollsOverAndKeepsTheNewestLines) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     ASSERT_TRUE(::GetFileAttributesExW(m_path.c_str(), GetFileExInfoStandard, &data));
     EXPECT_LE(data.nFileSizeLow, cap);
+}
+
+// A roll-over renames the open file to the ".1" name (replacing an older one) and starts a
+// new file: the ".1" file holds the earlier run's lines and the old ones, the new file the
+// new ones.
+TEST_F(TraceFileTest, RollOverMovesTheOldLinesAsideAndStartsANewFile) {
+    std::string earlier;
+    for (int i = 0; i < 10; ++i) earlier += "earlier " + std::to_string(i) + "\r\n";  // 110 bytes
+    WriteFileText(m_path, earlier);
+    WriteFileText(m_scratch.path() + L"trace.1.log", "stale\r\n");
+
+    // Each line is 37 bytes with its line end: two more fit, the third starts a new file.
+    AttachTraceFile(m_path, earlier.size() + 2 * 37);
+    for (int i = 0; i < 5; ++i) TraceLog(2, "line %03d", i);
+
+    std::vector<std::string> previous = ReadLines(m_scratch.path() + L"trace.1.log");
+    ASSERT_EQ(12u, previous.size());
+    EXPECT_EQ("earlier 0", previous.front());
+    EXPECT_EQ("earlier 9", previous[9]);
+    EXPECT_EQ("line 000", previous[10].substr(27));
+    EXPECT_EQ("line 001", previous[11].substr(27));
+    const std::vector<std::string> current = ReadLines(m_path);
+    ASSERT_EQ(3u, current.size());
+    for (size_t i = 0; i < current.size(); ++i) {
+        EXPECT_EQ("line 00" + std::to_string(i + 2), current[i].substr(27));
+    }
+}
+
+// A hard link in place of the trace file would turn the elevated program's appends into
+// writes to whatever file it names: a trace file with another name is refused.
+TEST_F(TraceFileTest, TraceFileWithASecondNameIsRefused) {
+    ScratchDir elsewhere(L"trace target");
+    const std::wstring target = elsewhere.path() + L"precious.txt";
+    WriteFileText(target, "precious\r\n");
+    ASSERT_TRUE(::CreateHardLinkW(m_path.c_str(), target.c_str(), nullptr));
+
+    AttachTraceFile(m_path, 100);
+    for (int i = 0; i < 5; ++i) TraceLog(2, "line %03d", i);
+    DetachTraceFile();
+
+    EXPECT_EQ(std::vector<std::string>{"precious"}, ReadLines(target));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((m_scratch.path() + L"trace.1.log").c_str()));
+}
+
+// A link in place of the folder or the file, or a trace "file" that is a folder, gets no
+// line, and nothing is written where a link points; with nothing of that the same steps
+// do write. The links are Unix links (see UnixLink.h): Wine opens their targets even when
+// asked for the link itself, and the trace sees by the opened handle's final path that it
+// is not where it asked to be.
+TEST_F(TraceFileTest, LinkOrNoPlainFileInPlaceOfTheTraceOrItsFolderIsRefused) {
+    ScratchDir elsewhere(L"trace-target");
+    const std::wstring victim = elsewhere.path() + L"trace.log";
+    struct Case {
+        const char* what;
+        std::wstring path;  // where the trace is attached
+        bool written;
+    } cases[] = {
+        {"folder is a link", m_scratch.path() + L"linked\\trace.log", false},
+        {"file is a link", m_path, false},
+        {"file is a folder", m_scratch.path() + L"folder.log", false},
+        {"plain file in a plain folder", m_scratch.path() + L"plain.log", true},
+    };
+    ASSERT_TRUE(TestSupport::MakeUnixLink(m_scratch.path() + L"linked", elsewhere.path()));
+    ASSERT_TRUE(::CreateDirectoryW(cases[2].path.c_str(), nullptr));
+    WriteFileText(victim, "earlier\r\n");
+    ASSERT_TRUE(TestSupport::MakeUnixLink(m_path, victim));
+    WriteFileText(cases[3].path, "earlier\r\n");
+    for (const Case& c : cases) {
+        AttachTraceFile(c.path);
+        TraceLog(2, "line");
+        DetachTraceFile();
+        EXPECT_EQ(std::vector<std::string>{"earlier"}, ReadLines(victim)) << c.what;
+        if (c.written) {
+            const std::vector<std::string> lines = ReadLines(c.path);
+            ASSERT_EQ(2u, lines.size()) << c.what;
+            EXPECT_EQ("earlier", lines.front()) << c.what;
+        }
+    }
+    EXPECT_TRUE(TestSupport::RemoveUnixLink(m_path));
+    EXPECT_TRUE(TestSupport::RemoveUnixLink(m_scratch.path() + L"linked"));
 }

@@ -37,3 +37,38 @@ TEST(TrayMenu, ShowsVersionDeviceCountAndExit) {
         ::DestroyMenu(menu);
     }
 }
+
+namespace {
+// Closes the tray menu once it shows, as a press of Escape does; 0 when it did.
+DWORD WINAPI CloseMenuWhenShown(void*) {
+    for (int i = 0; i < 500; ++i) {
+        HWND menu = ::FindWindowW(L"#32768", nullptr);
+        if (menu != nullptr && ::IsWindowVisible(menu)) {
+            ::PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+            return 0;
+        }
+        ::Sleep(20);
+    }
+    return 1;
+}
+}  // namespace
+
+// After the menu closes, a message reaches the window: without one, the next menu the
+// user opens from the tray does not close on a click elsewhere.
+TEST(TrayMenu, PostsANullMessageAfterTheMenuCloses) {
+    HWND window = ::CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                    nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    HANDLE closer = ::CreateThread(nullptr, 0, &CloseMenuWhenShown, nullptr, 0, nullptr);
+    Corvane::TrayIcon::ShowMenu(window, 1);
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(closer, 15000));
+    DWORD closed = 1;
+    ::GetExitCodeThread(closer, &closed);
+    ::CloseHandle(closer);
+    EXPECT_EQ(0u, closed) << "the menu never showed";
+    bool nullPosted = false;
+    MSG message;
+    while (::PeekMessageW(&message, window, 0, 0, PM_REMOVE)) nullPosted = nullPosted || message.message == WM_NULL;
+    EXPECT_TRUE(nullPosted);
+    ::DestroyWindow(window);
+}

@@ -140,6 +140,7 @@ def make_www(www, marker):
         "sw-subfolder": b"1.0.0.13",
         "sw-broken": b"1.0.0.14",
         "sw-no-archive": b"1.0.0.15",
+        "sw-slow": b"1.0.0.16",
     }
     for root, text in versions.items():
         write(os.path.join(www, root, software, "version"), text)
@@ -151,6 +152,11 @@ def make_www(www, marker):
                entry("readme.txt", b"installer notes\r\n")])
     write_zip(os.path.join(www, "sw-subfolder", software, "Software-1.0.0.13.zip"),
               [entry("inner/Software-1.0.0.13.exe", program, zipfile.ZIP_DEFLATED)])
+    # Slow to unpack: a large first entry (480 MB of zeros, half a megabyte packed), so
+    # that a test can act while the unpack is under way, before the program is written.
+    write_zip(os.path.join(www, "sw-slow", software, "Software-1.0.0.16.zip"),
+              [entry("large.bin", bytes(480 * 1024 * 1024), zipfile.ZIP_DEFLATED),
+               entry("Software-1.0.0.16.exe", program, zipfile.ZIP_DEFLATED)])
     write(os.path.join(www, "sw-broken", software, "Software-1.0.0.14.zip"),
           b"<html>this is no archive</html>" * 10)
     write_zip(os.path.join(www, "fw-105", firmware, "FirmwareUpdateTool-105.zip"),

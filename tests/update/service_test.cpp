@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <string>
 #include <utility>
@@ -13,7 +15,9 @@
 #include "shell/Product.h"
 #include "support/ChildProcess.h"
 #include "support/TestPaths.h"
+#include "support/UnixLink.h"
 #include "update/FileOps.h"
+#include "update/UpdateFolder.h"
 #include "update/UpdatePrompt.h"
 #include "update/UpdateServer.h"
 #include "update/UpdateService.h"
@@ -128,11 +132,11 @@ protected:
 
     // Short waits so that the stalling answers end quickly (the stand-in holds them until
     // it stops); the product waits 15 s per step.
-    static UpdateOptions Options(const std::wstring& dataFolder = std::wstring()) {
+    static UpdateOptions Options(const std::wstring& machineFolder = std::wstring()) {
         UpdateOptions options;
         options.versionFile.stepTimeoutMs = 3000;
         options.archive.stepTimeoutMs = 3000;
-        options.dataFolder = dataFolder;
+        options.machineFolder = machineFolder;
         return options;
     }
 
@@ -268,11 +272,11 @@ TEST_F(UpdateServiceTest, AcceptedSoftwareUpdateIsDownloadedUnpackedAndStarted) 
     ASSERT_EQ(L"1.0.0.12", service.LatestSoftwareVersion());
 
     EXPECT_EQ(DownloadOutcome::kEndProcess, service.DownloadSoftwareUpdate());
-    const std::wstring temp = data.path() + L"temp\\";
+    const std::wstring work = data.path() + L"update\\";
     EXPECT_NE(std::string::npos, RequestLog().find("GET /sw-newer/m21x/software///Software-1.0.0.12.zip\n"));
-    EXPECT_FALSE(FileExists(temp + L"Software-1.0.0.12.zip"));  // deleted after the unpack
-    EXPECT_EQ("installer notes\r\n", ReadBytes(temp + L"readme.txt"));
-    EXPECT_TRUE(WaitUntil([&] { return Ran(temp + L"Software-1.0.0.12.exe"); }, 30000));
+    EXPECT_FALSE(FileExists(work + L"Software-1.0.0.12.zip"));  // deleted after the unpack
+    EXPECT_EQ("installer notes\r\n", ReadBytes(work + L"readme.txt"));
+    EXPECT_TRUE(WaitUntil([&] { return Ran(work + L"Software-1.0.0.12.exe"); }, 30000));
 }
 
 TEST_F(UpdateServiceTest, AcceptedFirmwareUpdateIsDownloadedUnpackedAndStarted) {
@@ -282,14 +286,14 @@ TEST_F(UpdateServiceTest, AcceptedFirmwareUpdateIsDownloadedUnpackedAndStarted) 
     service.CheckFirmwareAtStart([] { return 0x0104; });
 
     EXPECT_EQ(DownloadOutcome::kEndProcess, service.DownloadFirmwareUpdate());
-    const std::wstring temp = data.path() + L"temp\\";
+    const std::wstring work = data.path() + L"update\\";
     EXPECT_NE(std::string::npos, RequestLog().find("GET /fw-105/m21x/firmware///FirmwareUpdateTool-105.zip\n"));
-    EXPECT_FALSE(FileExists(temp + L"FirmwareUpdateTool-105.zip"));
-    EXPECT_TRUE(WaitUntil([&] { return Ran(temp + L"FirmwareUpdateTool-105.exe"); }, 30000));
+    EXPECT_FALSE(FileExists(work + L"FirmwareUpdateTool-105.zip"));
+    EXPECT_TRUE(WaitUntil([&] { return Ran(work + L"FirmwareUpdateTool-105.exe"); }, 30000));
 }
 
-// A copy of the marker program where an earlier run (or anyone who can write the user's
-// data folder) could have left one.
+// A copy of the marker program where an earlier run (or anyone who could write the work
+// folder before the program took it over) could have left one.
 void PlantProgram(const std::wstring& path) {
     ASSERT_TRUE(::CopyFileW((TestsDir() + L"update_launch_marker.exe").c_str(), path.c_str(), FALSE));
 }
@@ -309,9 +313,9 @@ TEST_F(UpdateServiceTest, ArchiveWithoutTheProgramEndsTheRunWithoutStartingAnyth
     for (const BrokenArchiveCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "root " << c.root);
         ScratchDir data(L"update-broken");
-        const std::wstring temp = data.path() + L"temp\\";
-        const std::wstring program = temp + L"Software-" + c.version + L".exe";
-        ::CreateDirectoryW(temp.c_str(), nullptr);
+        const std::wstring work = data.path() + L"update\\";
+        const std::wstring program = work + L"Software-" + c.version + L".exe";
+        ::CreateDirectoryW(work.c_str(), nullptr);
         PlantProgram(program);
 
         m_root.Set(m_server + c.root);
@@ -320,16 +324,16 @@ TEST_F(UpdateServiceTest, ArchiveWithoutTheProgramEndsTheRunWithoutStartingAnyth
         ASSERT_EQ(c.version, service.LatestSoftwareVersion());
 
         EXPECT_EQ(DownloadOutcome::kEndProcess, service.DownloadSoftwareUpdate());
-        EXPECT_EQ(c.archiveKept, FileExists(temp + L"Software-" + c.version + L".zip"));
+        EXPECT_EQ(c.archiveKept, FileExists(work + L"Software-" + c.version + L".zip"));
         if (c.unpacked != nullptr) {
-            EXPECT_TRUE(FileExists(temp + c.unpacked));
+            EXPECT_TRUE(FileExists(work + c.unpacked));
         }
         // The planted program is gone and nothing was started.
         EXPECT_FALSE(FileExists(program));
         ::Sleep(1000);  // a start, had there been one, would have left its marker by now
         EXPECT_FALSE(Ran(program));
         if (c.unpacked != nullptr) {
-            EXPECT_FALSE(Ran(temp + c.unpacked));
+            EXPECT_FALSE(Ran(work + c.unpacked));
         }
     }
 }
@@ -356,14 +360,153 @@ TEST_F(UpdateServiceTest, NoCompleteArchiveKeepsTheProgramRunning) {
         ASSERT_FALSE(version.empty());
 
         EXPECT_EQ(DownloadOutcome::kKeepRunning, service.DownloadSoftwareUpdate());
-        EXPECT_FALSE(FileExists(data.path() + L"temp\\Software-" + version + L".zip"));
+        EXPECT_FALSE(FileExists(data.path() + L"work\\Software-" + version + L".zip"));
     }
 
     // Without a check there is no version to name a package: nothing is requested.
     ScratchDir data(L"update-unchecked");
     UpdateService unchecked(ReadUpdateRoot(), kCurrentVersion, m_window.hwnd(), Options(data.path()));
     EXPECT_EQ(DownloadOutcome::kKeepRunning, unchecked.DownloadFirmwareUpdate());
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((data.path() + L"temp").c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((data.path() + L"update").c_str()));
+}
+
+// The rights that let a holder change a folder or what is in it.
+const ACCESS_MASK kChangeRights = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_WRITE_EA | FILE_DELETE_CHILD |
+                                  FILE_WRITE_ATTRIBUTES | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE |
+                                  GENERIC_ALL;
+
+// The well-known groups of ordinary, unelevated processes that are in the list and may
+// change the folder; empty when none.
+std::wstring OrdinaryChangers(PACL dacl) {
+    std::wstring found;
+    for (DWORD i = 0; dacl != nullptr && i < dacl->AceCount; ++i) {
+        ACE_HEADER* header = nullptr;
+        if (!::GetAce(dacl, i, reinterpret_cast<void**>(&header)) || header->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+        auto* ace = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
+        if ((ace->Mask & kChangeRights) == 0) continue;
+        for (WELL_KNOWN_SID_TYPE ordinary : {WinWorldSid, WinBuiltinUsersSid, WinAuthenticatedUserSid,
+                                             WinInteractiveSid, WinCreatorOwnerSid}) {
+            if (::IsWellKnownSid(&ace->SidStart, ordinary)) found += std::to_wstring(ordinary) + L" ";
+        }
+    }
+    return found;
+}
+
+TEST_F(UpdateServiceTest, WorkFolderIsTakenOverAndEmptiedBeforeTheDownload) {
+    // The list the program gives its folders: owner Administrators, SYSTEM and
+    // Administrators with full control, nothing inherited from above.
+    PSECURITY_DESCRIPTOR wanted = nullptr;
+    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(UpdateWorkFolder::SecurityDescriptorText(),
+                                                                       SDDL_REVISION_1, &wanted, nullptr));
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    ::GetSecurityDescriptorControl(wanted, &control, &revision);
+    EXPECT_NE(0, control & SE_DACL_PROTECTED);
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL dacl = nullptr;
+    PSID owner = nullptr;
+    ASSERT_TRUE(::GetSecurityDescriptorDacl(wanted, &present, &dacl, &defaulted) && present && dacl != nullptr);
+    ASSERT_TRUE(::GetSecurityDescriptorOwner(wanted, &owner, &defaulted));
+    EXPECT_TRUE(::IsWellKnownSid(owner, WinBuiltinAdministratorsSid));
+    ASSERT_EQ(2u, dacl->AceCount);
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        ACCESS_ALLOWED_ACE* ace = nullptr;
+        ASSERT_TRUE(::GetAce(dacl, i, reinterpret_cast<void**>(&ace)));
+        EXPECT_EQ(ACCESS_ALLOWED_ACE_TYPE, ace->Header.AceType);
+        EXPECT_EQ(FILE_ALL_ACCESS, ace->Mask);
+        EXPECT_TRUE(::IsWellKnownSid(&ace->SidStart, WinLocalSystemSid) ||
+                    ::IsWellKnownSid(&ace->SidStart, WinBuiltinAdministratorsSid));
+    }
+    ::LocalFree(wanted);
+
+    // What an ordinary process left in the folder before is gone when the installer runs.
+    ScratchDir data(L"update-planted");
+    const std::wstring work = data.path() + L"update\\";
+    ASSERT_TRUE(::CreateDirectoryW(work.c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW((work + L"sub").c_str(), nullptr));
+    ASSERT_TRUE(UpdateTests::WriteBytes(work + L"version.dll", "planted"));
+    ASSERT_TRUE(UpdateTests::WriteBytes(work + L"sub\\readme.txt", "planted"));
+    ::SetFileAttributesW((work + L"version.dll").c_str(), FILE_ATTRIBUTE_READONLY);
+    m_root.Set(m_server + L"/sw-newer");
+    UpdateService service(ReadUpdateRoot(), kCurrentVersion, m_window.hwnd(), Options(data.path()));
+    service.CheckSoftwareAtStart();
+    EXPECT_EQ(DownloadOutcome::kEndProcess, service.DownloadSoftwareUpdate());
+    EXPECT_TRUE(WaitUntil([&] { return Ran(work + L"Software-1.0.0.12.exe"); }, 30000));
+    EXPECT_FALSE(FileExists(work + L"version.dll"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((work + L"sub").c_str()));
+
+    // The folder the program made, read back: no ordinary group may change it. (Wine
+    // keeps of a file's list only what its Unix mode can hold, so a read-back here shows
+    // the groups that lost their rights, not the protection flag.)
+    ScratchDir fresh(L"update-fresh");
+    UpdateService again(ReadUpdateRoot(), kCurrentVersion, m_window.hwnd(), Options(fresh.path()));
+    again.CheckSoftwareAtStart();
+    EXPECT_EQ(DownloadOutcome::kEndProcess, again.DownloadSoftwareUpdate());
+    for (const std::wstring& folder : {fresh.path() + L"update"}) {
+        PSECURITY_DESCRIPTOR read = nullptr;
+        PACL list = nullptr;
+        ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS),
+                  ::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                          nullptr, &list, nullptr, &read));
+        EXPECT_EQ(L"", OrdinaryChangers(list)) << folder;
+        ::LocalFree(read);
+    }
+}
+
+struct RefusedFolderCase {
+    const char* what;
+    bool machineIsLink;  // the machine folder itself is a link to the victim folder
+    bool workIsLink;     // "update" is a link to the victim folder
+    bool workIsFile;     // "update" is a file
+};
+
+// An ordinary process got there first: the update is refused, the program goes on,
+// and nothing is written where the link points or to the file.
+TEST_F(UpdateServiceTest, LinkOrFileInPlaceOfAFolderIsRefused) {
+    const RefusedFolderCase cases[] = {
+        {"the machine folder is a link", true, false, false},
+        {"the work folder is a link", false, true, false},
+        {"a file in place of the work folder", false, false, true},
+    };
+    m_root.Set(m_server + L"/sw-newer");
+    for (const RefusedFolderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir data(L"update-refused");
+        const std::wstring victim = data.path() + L"victim\\";
+        ASSERT_TRUE(::CreateDirectoryW(victim.c_str(), nullptr));
+        ASSERT_TRUE(UpdateTests::WriteBytes(victim + L"kept.txt", "victim"));
+        std::wstring machine = data.path() + L"machine\\";
+        if (c.machineIsLink) {
+            ASSERT_TRUE(TestSupport::MakeUnixLink(machine, victim));
+        } else {
+            ASSERT_TRUE(::CreateDirectoryW(machine.c_str(), nullptr));
+        }
+        if (c.workIsLink) {
+            ASSERT_TRUE(TestSupport::MakeUnixLink(machine + L"update", victim));
+        }
+        if (c.workIsFile) {
+            ASSERT_TRUE(UpdateTests::WriteBytes(machine + L"update", "a file"));
+        }
+
+        UpdateService service(ReadUpdateRoot(), kCurrentVersion, m_window.hwnd(), Options(machine));
+        service.CheckSoftwareAtStart();
+        ASSERT_EQ(L"1.0.0.12", service.LatestSoftwareVersion());
+        EXPECT_EQ(DownloadOutcome::kKeepRunning, service.DownloadSoftwareUpdate());
+
+        EXPECT_EQ(std::vector<std::wstring>{L"kept.txt"}, UpdateTests::FilesBelow(victim));
+        EXPECT_EQ("victim", ReadBytes(victim + L"kept.txt"));
+        if (c.workIsFile) {
+            EXPECT_EQ("a file", ReadBytes(machine + L"update"));
+        }
+        // Links go before the scratch folder is removed, so its removal cannot follow them.
+        if (c.workIsLink) {
+            EXPECT_TRUE(TestSupport::RemoveUnixLink(machine + L"update"));
+        }
+        if (c.machineIsLink) {
+            EXPECT_TRUE(TestSupport::RemoveUnixLink(machine));
+        }
+    }
 }
 
 }  // namespace

@@ -269,4 +269,48 @@ TEST(ExtractZipToFolder, NeverWritesThroughALinkInTheFolder) {
     EXPECT_FALSE(IsFile(base + L"outside\\ro.txt"));
 }
 
+// The program to start is held from the moment it is written until the caller lets go:
+// nobody can write, replace or delete it in between; a second entry of the same name
+// replaces it and is held in its place.
+TEST(ExtractZipToFolder, TheProgramToStartIsHeldAgainstChangesOnceWritten) {
+    ScratchDir scratch(L"zip-hold");
+    const std::wstring work = MakeWork(scratch, L"a");
+    ExtractReport report;
+    report.hold = L"DIR\\SUB\\Deep.txt";  // any case
+    ASSERT_TRUE(ExtractZipToFolder(ZipFixture(L"attributes.zip"), work, ExtractLimits(), &report));
+    ASSERT_TRUE(report.held);
+    const std::wstring program = work + L"dir\\sub\\deep.txt";
+
+    HANDLE writer = ::CreateFileW(program.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, writer) << "the held program could be opened for writing";
+    if (writer != INVALID_HANDLE_VALUE) ::CloseHandle(writer);
+    EXPECT_FALSE(::DeleteFileW(program.c_str()));
+    EXPECT_FALSE(::MoveFileW(program.c_str(), (work + L"moved.txt").c_str()));
+    // Readers, such as the system starting the program, still get in.
+    EXPECT_EQ("deep", ReadBytes(program));
+
+    report.held.reset();
+    EXPECT_TRUE(::DeleteFileW(program.c_str()));
+
+    ExtractReport absent;
+    absent.hold = L"no-such-entry.exe";
+    ASSERT_TRUE(ExtractZipToFolder(ZipFixture(L"attributes.zip"), work, ExtractLimits(), &absent));
+    EXPECT_FALSE(absent.held);
+}
+
+// A stop (the program shutting down) ends an unpack under way: nothing more is written.
+TEST(ExtractZipToFolder, AStopEndsTheUnpack) {
+    ScratchDir scratch(L"zip-stop");
+    const std::wstring work = MakeWork(scratch, L"a");
+    HANDLE stop = ::CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    ExtractReport report;
+    report.hold = L"deflated.txt";
+    EXPECT_TRUE(ExtractZipToFolder(ZipFixture(L"attributes.zip"), work, ExtractLimits(), &report, stop));
+    ::CloseHandle(stop);
+    EXPECT_TRUE(report.written.empty());
+    EXPECT_FALSE(report.held);
+    EXPECT_TRUE(FilesBelow(work).empty());
+}
+
 }  // namespace
