@@ -50,8 +50,22 @@ void CThreadBasic::StopWorker() {
 
 void CThreadBasic::WaitForThreadEnd() {
     HANDLE thread = m_thread.get();
+    const DWORD start = ::GetTickCount();
+    bool reported = false;
     for (;;) {
-        const DWORD result = ::MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE);
+        DWORD wait = INFINITE;
+        if (!reported) {
+            const DWORD elapsed = ::GetTickCount() - start;
+            if (elapsed >= kWorkerStopReportMs) {
+                TraceLog(kTraceError, "CThreadBasic.cpp: worker still running %lu ms after its stop",
+                         static_cast<unsigned long>(elapsed));
+                reported = true;
+            } else {
+                wait = kWorkerStopReportMs - elapsed;
+            }
+        }
+        const DWORD result = ::MsgWaitForMultipleObjects(1, &thread, FALSE, wait, QS_SENDMESSAGE);
+        if (result == WAIT_TIMEOUT) continue;
         if (result != WAIT_OBJECT_0 + 1) return;  // ended (or the handle is unusable)
         // Delivers the messages sent to this thread; posted ones stay queued.
         MSG message;

@@ -1,6 +1,9 @@
 // CThreadBasic: the worker thread of the main window. It repeats RunPass with a 16 ms
 // pause until it is stopped. StopWorker returns only when the thread has ended, so the
-// object that owns the thread can never be destroyed under a running pass.
+// object that owns the thread can never be destroyed under a running pass. What keeps
+// that wait short is the passes themselves: every wait of a pass is bounded and wakes on
+// the stop, and the calls into hidapi, which may never come back, run on threads of
+// their own (HidCallThread), never on the worker.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +14,9 @@
 #include "shell/Handle.h"
 
 namespace Corvane {
+
+// A stop that takes longer than this is traced as an error.
+inline constexpr DWORD kWorkerStopReportMs = 2000;
 
 class CThreadBasic {
 public:
@@ -29,9 +35,11 @@ public:
     // Operations (window thread)
     // Starts the thread unless it runs already; false when it could not be started.
     bool StartWorker();
-    // Asks the thread to stop and waits, without a time limit, until it has ended.
-    // While waiting it still answers messages sent to this thread's windows, so a pass
-    // that sends a message to the window cannot deadlock the stop.
+    // Asks the thread to stop and waits until it has ended: a pass ends within its
+    // bounded waits. A pass that ignores the stop is still waited for, however long it
+    // takes (and traced when that is longer than kWorkerStopReportMs), since its object
+    // must outlive it. While waiting it still answers messages sent to this thread's
+    // windows, so a pass that sends a message to the window cannot deadlock the stop.
     void StopWorker();
 
     // Overridables

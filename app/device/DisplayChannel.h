@@ -1,10 +1,12 @@
-// DisplayChannel: one open display and the thread that talks to it.
-// hidapi's calls wait for the device without a time limit. Every call to a display
-// therefore runs on its own channel thread, and the caller waits at most
-// kDisplayAnswerLimitMs (or until the worker's stop). A display that has not answered
-// by then keeps its request and counts as busy: later requests to it fail at once
-// until its call comes back, so one display that never answers holds neither the
-// worker nor the other displays.
+// DisplayChannel: one display path, its device handle and the thread that talks to it.
+// hidapi's calls wait for the device without a time limit. Every call to a display (the
+// open, its product string, its reports, the close) therefore runs on the channel's
+// HidCallThread, and the caller waits at most kDisplayAnswerLimitMs (or until the
+// worker's stop). A display that has not answered by then keeps its call and counts as
+// busy: later calls to it fail at once until the call comes back, so one display that
+// never answers holds neither the worker nor the other displays. The HID manager keeps
+// one channel per path, so a display that hangs holds one thread and one handle however
+// often the displays are reconnected.
 #pragma once
 
 #include <windows.h>
@@ -12,11 +14,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "device/HidCallThread.h"
 #include "device/StopSignal.h"
-#include "shell/Handle.h"
-
-struct hid_device_;
 
 namespace Corvane {
 
@@ -25,17 +26,32 @@ inline constexpr DWORD kDisplayAnswerLimitMs = 500;
 
 class DisplayChannel {
 public:
-    // Takes ownership of device and starts its thread; null when the thread cannot be
-    // started (the device is closed then).
-    static std::unique_ptr<DisplayChannel> Open(hid_device_* device);
-    // Closes the device: at once when the display is idle; when a call is still out,
-    // the channel thread closes it as soon as that call returns, then ends.
+    // Starts the channel's thread, with nothing open yet; null when the thread cannot be
+    // started.
+    static std::unique_ptr<DisplayChannel> Start(const std::string& path);
+    // Closes the device (see Close) and ends the thread once it is idle; never waits
+    // longer than one answer.
     ~DisplayChannel();
     DisplayChannel(const DisplayChannel&) = delete;
     DisplayChannel& operator=(const DisplayChannel&) = delete;
 
+    // Attributes
+    const std::string& Path() const { return m_path; }
+    // True while a call is out (the display has not answered it yet).
+    bool Busy() const;
+    // True while the channel holds an open device handle.
+    bool IsOpen() const;
+
     // Operations: each returns what hidapi's call returned, or -1 when the display is
-    // busy, did not answer in time, or the stop came first.
+    // busy, did not answer in time, the stop came first, or nothing is open.
+    // Opens the path; 0 when it is open afterwards (an open device is kept as it is).
+    int Open(const StopSignal* stop);
+    // Closes the device: at once (waiting as for an answer) when the display is idle;
+    // when a call is still out, right after that call comes back.
+    void Close();
+    // For a busy display: takes back a close that waits for the call out, and answers
+    // whether the device stays open. Reconnecting keeps such a display as it is.
+    bool Reclaim();
     // Reads the product string into text[count] (count at most 512), zero-filled first.
     int ReadProductString(wchar_t* text, size_t count, const StopSignal* stop);
     // Sends a feature report of length bytes: the first copied bytes of data, the rest zero.
@@ -44,15 +60,16 @@ public:
     // Reads a feature report of length bytes into data, which holds the request beforehand.
     int GetFeatureReport(uint8_t* data, size_t length, const StopSignal* stop);
 
-    struct Shared;  // the state the channel thread shares (implementation)
+    struct Device;  // the handle the channel's jobs share (implementation)
 
 private:
-    DisplayChannel(std::shared_ptr<Shared> shared, UniqueHandle thread);
+    DisplayChannel(std::string path, std::unique_ptr<HidCallThread> calls);
     int Call(int kind, const void* in, size_t copied, size_t length, void* out,
              const StopSignal* stop);
 
-    std::shared_ptr<Shared> m_shared;  // owned together with the channel thread
-    UniqueHandle m_thread;             // owned
+    std::string m_path;
+    std::shared_ptr<Device> m_device;      // shared with the jobs out
+    std::unique_ptr<HidCallThread> m_calls;  // owned
 };
 
 }  // namespace Corvane

@@ -1,6 +1,12 @@
-// HidManager: the process-wide set of open displays. A connect rebuilds it from
-// scratch: every HID collection whose vendor and product ids match a filter and whose
-// usage page and usage are 0xFF01 and 1 is opened once, in enumeration order.
+// HidManager: the process-wide set of open displays. A connect rebuilds it: hidapi lists
+// the collections of the display's vendor and product, and every one whose ids match a
+// filter and whose usage page and usage are 0xFF01 and 1 is opened once, in enumeration
+// order. Each display path has one DisplayChannel, kept from connect to connect while
+// the path is listed or a call to it is still out: a display that hangs is found again,
+// never opened a second time. The enumeration runs on a HidCallThread of its own, so a
+// stalled hid_enumerate holds that thread only; while it is out, later connects keep the
+// displays they have. Every call into hidapi is thus bounded for the caller, and the
+// manager never ends hidapi (hid_exit) while one is out.
 // All calls but DisplayCount come from the worker thread; a lock keeps them whole.
 #pragma once
 
@@ -12,6 +18,7 @@
 #include <vector>
 
 #include "device/DisplayChannel.h"
+#include "device/HidCallThread.h"
 #include "device/Reports.h"
 #include "device/StopSignal.h"
 
@@ -38,7 +45,7 @@ struct HidDeviceEntry {
     char path[1024];
     std::wstring productString;
     uint32_t releaseNumber;
-    std::unique_ptr<DisplayChannel> channel;  // owned; the device handle and its thread
+    std::shared_ptr<DisplayChannel> channel;  // shared with the manager's channel list
 };
 
 class HidManager {
@@ -59,11 +66,16 @@ public:
     void AddFilter(const HidDeviceFilter& filter);
     // Closes every open display; does nothing before the first connect.
     void CloseAll();
-    // Enumerates the HID collections and opens the qualifying ones.
+    // Enumerates the HID collections and opens the qualifying ones that are not open yet.
     void OpenDisplays(const StopSignal* stop = nullptr);
-    // The connect command's part: the display filter, CloseAll, OpenDisplays, open
-    // flag 1. DisplayCount goes from the old count to the new one in one step.
+    // The connect command's part: the display filter, the enumeration, then, when it came
+    // back in time, CloseAll and the opens; open flag 1. DisplayCount goes from the old
+    // count to the new one in one step.
     void Connect(const StopSignal* stop = nullptr);
+    // The end of the manager's work (its destructor does it): closes every display, ends
+    // the idle threads, and ends hidapi unless a call into it is still out anywhere. A
+    // later connect starts again.
+    void Shutdown();
 
     // Sends report to every open display in list order; a failing send is ignored.
     // False before the first connect, true otherwise.
@@ -71,17 +83,27 @@ public:
     // Asks the first open display for its firmware version.
     bool ReadFirmwareVersion(uint16_t* version, const StopSignal* stop = nullptr);
 
+    // One collection as the enumeration lists it (implementation).
+    struct Listed;
+
 private:
     HidManager();
     ~HidManager();
-    void CloseAllLocked();
-    void OpenDisplaysLocked(const StopSignal* stop);
+    bool EnumerateLocked(const StopSignal* stop, std::vector<Listed>* listed);
+    void CloseDisplaysLocked();
+    void OpenListedLocked(const std::vector<Listed>& listed, const StopSignal* stop);
+    std::shared_ptr<DisplayChannel> ChannelLocked(const std::string& path);
+    void DropIdleChannelsLocked();
     void PublishCountLocked();
 
-    mutable std::mutex m_lock;  // guards the three fields below
+    mutable std::mutex m_lock;  // guards the fields below
     int m_open = 0;             // 1 after the first connect, 0 after CloseAll
     std::vector<std::unique_ptr<HidDeviceEntry>> m_displays;  // owned, in open order
     std::vector<HidDeviceFilter> m_filters;
+    // One per path: the listed displays' and those with a call still out.
+    std::vector<std::shared_ptr<DisplayChannel>> m_channels;
+    std::unique_ptr<HidCallThread> m_enumeration;  // kept only while its call is out
+    bool m_hidStarted = false;                      // hid_init went out since the last hid_exit
     std::atomic<int> m_count{0};
 };
 

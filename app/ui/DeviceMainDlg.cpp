@@ -13,6 +13,7 @@
 #include "update/UpdateServer.h"
 #include "ui/MessageBox.h"
 #include "vela/MPicture.h"
+#include "vela/PaintManager.h"
 
 namespace Corvane {
 
@@ -21,6 +22,10 @@ static_assert(kCheckSoftwareAtStart == static_cast<uint32_t>(kCheckSoftwareComma
                   kDownloadSoftwareUpdate == static_cast<uint32_t>(kDownloadSoftwareCommand) &&
                   kDownloadFirmwareUpdate == static_cast<uint32_t>(kDownloadFirmwareCommand),
               "the update commands are the worker's codes 5 to 8");
+
+static_assert(Vela::PaintManager::IsProgramTimerId(DeviceMainDlg::TIMER_TRAY_READD) &&
+                  Vela::PaintManager::IsProgramTimerId(kSensorWatchTimerId),
+              "the main window's timers are outside the library's control timer ids");
 
 namespace {
 // Asks the user whether to update, in the program's own box with YES and NO.

@@ -48,8 +48,9 @@ public:
     static constexpr int kWidth = 340;
     static constexpr int kHeight = 250;
 
-    // Main-window timers.
-    static constexpr UINT_PTR TIMER_TRAY_READD = 200;
+    // Main-window timers. They share the window with the library's control timers, so
+    // they stay outside the library's range (see PaintManager::IsProgramTimerId).
+    static constexpr UINT_PTR TIMER_TRAY_READD = 400;
     // Posted by the update checks: wParam 1 software / 2 firmware, lParam 1 = newer exists.
     static constexpr UINT WM_UPDATE_RESULT = kUpdateResultMessage;
 

@@ -7,7 +7,7 @@ namespace {
 const wchar_t* const kHidsimVariables[] = {
     L"HIDSIM_DEVICES",   L"HIDSIM_FIRMWARE",  L"HIDSIM_LOG",       L"HIDSIM_REPLY_IDS",
     L"HIDSIM_FAIL_OPEN", L"HIDSIM_FAIL_SEND", L"HIDSIM_FAIL_GET",  L"HIDSIM_HANG",
-    L"HIDSIM_HANDLE_LOG",
+    L"HIDSIM_HANDLE_LOG", L"HIDSIM_CALL_LOG",
 };
 
 }  // namespace
@@ -15,11 +15,13 @@ const wchar_t* const kHidsimVariables[] = {
 Hidsim::Hidsim(const wchar_t* devices)
     : m_scratch(L"hidsim"),
       m_reportLog(m_scratch.path() + L"reports.log"),
-      m_handleLog(m_scratch.path() + L"handles.log") {
+      m_handleLog(m_scratch.path() + L"handles.log"),
+      m_callLog(m_scratch.path() + L"calls.log") {
     for (const wchar_t* name : kHidsimVariables) ::SetEnvironmentVariableW(name, nullptr);
     ::SetEnvironmentVariableW(L"HIDSIM_DEVICES", devices);
     ::SetEnvironmentVariableW(L"HIDSIM_LOG", m_reportLog.c_str());
     ::SetEnvironmentVariableW(L"HIDSIM_HANDLE_LOG", m_handleLog.c_str());
+    ::SetEnvironmentVariableW(L"HIDSIM_CALL_LOG", m_callLog.c_str());
 }
 
 Hidsim::~Hidsim() {
@@ -34,6 +36,8 @@ std::vector<std::string> Hidsim::ReportLines() const { return ReadLines(m_report
 
 std::vector<std::string> Hidsim::HandleLines() const { return ReadLines(m_handleLog); }
 
+std::vector<std::string> Hidsim::CallLines() const { return ReadLines(m_callLog); }
+
 std::vector<std::string> Hidsim::ReportLines(const std::string& prefix) const {
     std::vector<std::string> matching;
     for (const std::string& line : ReportLines()) {
@@ -45,6 +49,7 @@ std::vector<std::string> Hidsim::ReportLines(const std::string& prefix) const {
 void Hidsim::ClearLogs() {
     ::DeleteFileW(m_reportLog.c_str());
     ::DeleteFileW(m_handleLog.c_str());
+    ::DeleteFileW(m_callLog.c_str());
 }
 
 SensorRecordWriter::SensorRecordWriter()

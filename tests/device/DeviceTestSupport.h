@@ -14,9 +14,9 @@
 
 namespace DeviceTest {
 
-// Sets HIDSIM_DEVICES (and HIDSIM_LOG, HIDSIM_HANDLE_LOG to fresh files) in this
-// process's environment for the life of the object; hidsim reads them at the next
-// enumeration. Every other HIDSIM_ variable starts unset.
+// Sets HIDSIM_DEVICES (and HIDSIM_LOG, HIDSIM_HANDLE_LOG, HIDSIM_CALL_LOG to fresh
+// files) in this process's environment for the life of the object; hidsim reads them at
+// the next enumeration. Every other HIDSIM_ variable starts unset.
 class Hidsim {
 public:
     explicit Hidsim(const wchar_t* devices);
@@ -28,6 +28,7 @@ public:
     // The lines of HIDSIM_LOG and HIDSIM_HANDLE_LOG so far.
     std::vector<std::string> ReportLines() const;
     std::vector<std::string> HandleLines() const;
+    std::vector<std::string> CallLines() const;
     // Only the lines that start with prefix ("send ", "send 1 ", "get ").
     std::vector<std::string> ReportLines(const std::string& prefix) const;
     void ClearLogs();
@@ -36,6 +37,7 @@ private:
     TestSupport::ScratchDir m_scratch;
     std::wstring m_reportLog;
     std::wstring m_handleLog;
+    std::wstring m_callLog;
 };
 
 // Creates (or opens) the sensor server's named record with write access, as the

@@ -1,14 +1,18 @@
-// HidManager over hidsim's displays: which collections a connect opens and in which
-// order, what every display receives, the firmware exchange, and a display that never
-// answers.
+// HidManager over hidsim's displays: which collections a connect asks hidapi for and
+// opens, in which order, what every display receives, the firmware exchange, a display
+// that never answers, calls into hidapi that never come back, and the end of hidapi.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DeviceTestSupport.h"
+#include "device/HidCallThread.h"
 #include "device/HidManager.h"
 #include "device/Reports.h"
 
@@ -16,6 +20,7 @@ using Corvane::BuildTemperatureReport;
 using Corvane::HidManager;
 using DeviceTest::Hidsim;
 using DeviceTest::ReportHex;
+using TestSupport::WaitUntil;
 
 namespace {
 
@@ -35,6 +40,26 @@ std::string SendLine(int index, const std::string& headHex) {
     return "send " + std::to_string(index) + " 65 " + ReportHex(headHex, 65);
 }
 
+// The lines of hidsim's call log that start with prefix ("enumerate ", "open 0", "exit ").
+Lines CallLines(const Hidsim& sim, const std::string& prefix) {
+    Lines matching;
+    for (const std::string& line : sim.CallLines()) {
+        if (line.compare(0, prefix.size(), prefix) == 0) matching.push_back(line);
+    }
+    return matching;
+}
+
+// Ends every hang and waits until the calls they held have come back, so the next test
+// finds the manager's channels idle.
+void ReleaseHangs(Hidsim& sim) {
+    sim.Set(L"HIDSIM_HANG", nullptr);
+    EXPECT_TRUE(WaitUntil([] { return Corvane::HidCallsOut() == 0; }, 10000));
+}
+
+// A generous bound for one connect with a call that never comes back: the waits of the
+// enumeration and of one display's open and string, with room for a slow machine.
+const DWORD kConnectBoundMs = 10000;
+
 }  // namespace
 
 TEST(HidManagerConnect, OpensEachDisplayCollectionOnceInEnumerationOrder) {
@@ -44,6 +69,8 @@ TEST(HidManagerConnect, OpensEachDisplayCollectionOnceInEnumerationOrder) {
     manager.Connect();
     EXPECT_EQ(manager.DisplayCount(), 2);
     EXPECT_EQ(sim.HandleLines(), (Lines{"open 0", "open 1", "close 1", "open 3"}));
+    // hidapi is asked for the display's ids only: it reads no other collection's strings.
+    EXPECT_EQ(CallLines(sim, "enumerate "), (Lines{"enumerate 1a2c 444d"}));
 
     ASSERT_TRUE(manager.SendToAll(BuildTemperatureReport(45)));
     EXPECT_EQ(sim.ReportLines(), (Lines{SendLine(0, "07ffff000405"), SendLine(3, "07ffff000405")}));
@@ -152,10 +179,98 @@ TEST(HidManagerStuckDisplay, ADisplayThatNeverAnswersHoldsNeitherTheCallerNorThe
     uint16_t version = 0;
     EXPECT_FALSE(manager.ReadFirmwareVersion(&version));  // the first display is asked
 
-    // A reconnect leaves the stuck handle to itself and opens the displays afresh.
+    // Reconnects find the stuck display again: it keeps its one handle, its one thread
+    // and its place, and is asked nothing new. The other display is reopened each time.
+    sim.ClearLogs();
+    for (int reconnect = 0; reconnect < 3; ++reconnect) manager.Connect();
+    EXPECT_EQ(manager.DisplayCount(), 2);
+    EXPECT_EQ(sim.HandleLines(),
+              (Lines{"close 1", "open 1", "close 1", "open 1", "close 1", "open 1"}));
+    EXPECT_TRUE(CallLines(sim, "string 0").empty());
+
+    // When its call comes back it serves again, on the handle it had.
     sim.Set(L"HIDSIM_HANG", nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        manager.SendToAll(BuildTemperatureReport(45));
+        return !sim.ReportLines("send 0 ").empty();
+    }, 5000));
+    EXPECT_TRUE(CallLines(sim, "open 0").empty());
     manager.Connect();
     sim.ClearLogs();
     EXPECT_TRUE(manager.SendToAll(BuildTemperatureReport(45)));
     EXPECT_EQ(sim.ReportLines(), (Lines{SendLine(0, "07ffff000405"), SendLine(1, "07ffff000405")}));
+}
+
+TEST(HidManagerStuckHidapi, AConnectReturnsWhenTheEnumerationOrAnOpenNeverComesBack) {
+    struct Case {
+        const wchar_t* hang;
+        const char* heldCall;  // the call log's line of the call that is held
+    } cases[] = {
+        {L"enumerate", "enumerate 1a2c 444d"},
+        {L"open", "open 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "HIDSIM_HANG=" << c.hang);
+        Hidsim sim(L"1A2C:444D:FF01:1");
+        HidManager& manager = ClosedManager(sim);
+        sim.Set(L"HIDSIM_HANG", c.hang);
+        std::atomic<bool> connected{false};
+        std::thread worker([&] {
+            manager.Connect();
+            connected = true;
+        });
+        const bool returned = WaitUntil([&] { return connected.load(); }, kConnectBoundMs);
+        EXPECT_TRUE(returned);
+        if (returned) {
+            EXPECT_EQ(manager.DisplayCount(), 0);
+            // Reconnects while the call is still out do not repeat it: the one thread that
+            // holds it is all the hang costs.
+            manager.Connect();
+            manager.Connect();
+            EXPECT_EQ(CallLines(sim, c.heldCall), (Lines{c.heldCall}));
+            EXPECT_EQ(manager.DisplayCount(), 0);
+        }
+        // Once the call has come back, a connect finds the display again.
+        ReleaseHangs(sim);
+        worker.join();
+        manager.Connect();
+        EXPECT_EQ(manager.DisplayCount(), 1);
+        sim.ClearLogs();
+        EXPECT_TRUE(manager.SendToAll(BuildTemperatureReport(45)));
+        EXPECT_EQ(sim.ReportLines(), (Lines{SendLine(0, "07ffff000405")}));
+    }
+}
+
+TEST(HidManagerShutdown, EndsHidapiOnlyWhenNoCallIsOut) {
+    struct Case {
+        const wchar_t* hang;
+        bool send;  // the hang is reached by a send after the connect
+    } cases[] = {
+        {L"enumerate", false},
+        {L"open", false},
+        {L"send", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "HIDSIM_HANG=" << c.hang);
+        Hidsim sim(L"1A2C:444D:FF01:1");
+        HidManager& manager = ClosedManager(sim);
+        sim.Set(L"HIDSIM_HANG", c.hang);
+        manager.Connect();
+        if (c.send) manager.SendToAll(BuildTemperatureReport(45));
+        ASSERT_EQ(CallLines(sim, "hang ").size(), 1u);
+
+        // hidapi stays as it is under the call that is out: no hid_exit at all.
+        manager.Shutdown();
+        EXPECT_EQ(manager.DisplayCount(), 0);
+        EXPECT_TRUE(CallLines(sim, "exit ").empty());
+
+        // With every call back, the end comes, and a later connect starts hidapi again.
+        ReleaseHangs(sim);
+        manager.Shutdown();
+        EXPECT_EQ(CallLines(sim, "exit "), (Lines{"exit 0"}));
+        sim.ClearLogs();
+        manager.Connect();
+        EXPECT_EQ(manager.DisplayCount(), 1);
+        EXPECT_EQ(CallLines(sim, "init"), (Lines{"init"}));
+    }
 }

@@ -7,6 +7,9 @@
 
 #include <hidapi.h>
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +18,7 @@
 
 using DeviceTest::Hidsim;
 using DeviceTest::ReportHex;
+using TestSupport::WaitUntil;
 
 namespace {
 
@@ -30,6 +34,10 @@ std::vector<Listed> Enumerate() {
     }
     hid_free_enumeration(first);
     return listed;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 // Opens the collection at index of the current list.
@@ -151,4 +159,68 @@ TEST(HidsimModes, ANeverAnsweringDisplayHoldsItsCallUntilExit) {
     ::CloseHandle(returned);
     hid_close(device);
     hid_init();
+}
+
+TEST(HidsimModes, ACallNamedInHangIsHeldUntilTheVariableNoLongerNamesIt) {
+    Hidsim sim(L"1A2C:444D:FF01:1");
+    ASSERT_EQ(hid_init(), 0);
+    hid_device_info* listed = hid_enumerate(0x1A2C, 0x444D);
+    ASSERT_NE(listed, nullptr);
+    const std::string path = listed->path;
+    hid_free_enumeration(listed);
+    hid_device* device = hid_open_path(path.c_str());
+    ASSERT_NE(device, nullptr);
+
+    struct Case {
+        const wchar_t* hang;
+        const char* heldLine;
+        std::function<int()> call;  // -1 (or a null result) when it failed
+    } cases[] = {
+        {L"enumerate", "hang enumerate", [] { return hid_enumerate(0, 0) == nullptr ? -1 : 0; }},
+        {L"open", "hang open 0", [&] { return hid_open_path(path.c_str()) == nullptr ? -1 : 0; }},
+        {L"string", "hang string 0", [&] {
+             wchar_t text[64] = {};
+             return hid_get_product_string(device, text, 64);
+         }},
+        {L"send", "hang send 0", [&] {
+             unsigned char report[65] = {0x07, 0xFF, 0xFF};
+             return hid_send_feature_report(device, report, sizeof(report));
+         }},
+        {L"get", "hang get 0", [&] {
+             unsigned char reply[64] = {0x07, 0xFD};
+             return hid_get_feature_report(device, reply, sizeof(reply));
+         }},
+        // the last: a held close still closes the handle
+        {L"close", "hang close 0", [&] {
+             hid_close(device);
+             return -1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "HIDSIM_HANG=" << c.hang);
+        sim.ClearLogs();
+        sim.Set(L"HIDSIM_HANG", c.hang);
+        std::atomic<bool> back{false};
+        int result = 0;
+        std::thread caller([&] {
+            result = c.call();
+            back = true;
+        });
+        EXPECT_TRUE(WaitUntil([&] { return Contains(sim.CallLines(), c.heldLine); }, 5000));
+        // hid_exit ends no hang by name: it is a stalled call, not a display's answer.
+        hid_exit();
+        ::Sleep(200);
+        EXPECT_FALSE(back.load());
+        EXPECT_TRUE(Contains(sim.CallLines(), "exit 1"));
+
+        sim.Set(L"HIDSIM_HANG", L"1");  // another collection's calls: this one comes back
+        const bool returned = WaitUntil([&] { return back.load(); }, 5000);
+        EXPECT_TRUE(returned);
+        returned ? caller.join() : caller.detach();
+        if (!returned) return;
+        EXPECT_EQ(result, -1);
+        EXPECT_TRUE(sim.ReportLines().empty());
+        hid_init();
+    }
+    EXPECT_EQ(sim.HandleLines(), (std::vector<std::string>{"close 0"}));
 }

@@ -1,11 +1,13 @@
 // The worker: one command per pass in queue order, the refresh when none waits, the
 // fast poll while there is no reading, and a stop that always waits for the thread's
-// end but never waits out a refresh's one-second wait.
+// end but never waits out a refresh's one-second wait, nor a call into hidapi that
+// never comes back.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "device/CThreadBasic.h"
 #include "device/CommandQueue.h"
 #include "device/DeviceLink.h"
+#include "device/HidCallThread.h"
 #include "device/HidManager.h"
 #include "device/WorkerCommand.h"
 #include "shell/TraceLog.h"
@@ -225,4 +228,47 @@ TEST(WorkerStop, StartsAndStopsRepeatedlyWithoutLeavingAThread) {
     // Each connect ends the previous display's thread; nothing else may be left.
     EXPECT_TRUE(WaitUntil([&] { return ThreadsOfThisProcess() <= baseline; }, 5000))
         << ThreadsOfThisProcess() << " threads, " << baseline << " before";
+}
+
+TEST(WorkerStop, EndsWithinItsBoundWhileHidapiNeverAnswers) {
+    // The ordered shutdown ends within 2 s; the worker's stop is a small part of it.
+    const DWORD kStopBoundMs = 2000;
+    // The calls that can stall inside hidapi under a worker that connects and feeds.
+    struct Case {
+        const wchar_t* hang;
+        const char* heldLine;  // hidsim's call log once the call is held
+    } cases[] = {
+        {L"enumerate", "hang enumerate"},
+        {L"open", "hang open 0"},
+        {L"send", "hang send 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "HIDSIM_HANG=" << c.hang);
+        Hidsim sim(L"1A2C:444D:FF01:1");
+        SensorRecordWriter record;
+        record.SetCpuTemperature(45.9f);
+        HidManager::Instance().CloseAll();
+        sim.Set(L"HIDSIM_HANG", c.hang);
+        auto held = [&] {
+            const Lines lines = sim.CallLines();
+            return std::find(lines.begin(), lines.end(), c.heldLine) != lines.end();
+        };
+
+        TestWorker worker;
+        worker.link().PostCommand(Corvane::kConnectDisplay);
+        ASSERT_TRUE(worker.StartWorker());
+        ASSERT_TRUE(WaitUntil(held, 20000));
+        // The stop runs on a thread of its own, so that one that never ends is seen.
+        std::atomic<bool> stopped{false};
+        std::thread window([&] {
+            worker.StopWorker();
+            stopped = true;
+        });
+        EXPECT_TRUE(WaitUntil([&] { return stopped.load(); }, kStopBoundMs))
+            << "the worker is stuck in hidapi";
+        EXPECT_FALSE(worker.IsWorkerRunning());
+        sim.Set(L"HIDSIM_HANG", nullptr);  // the held call comes back, for the next case
+        window.join();
+        EXPECT_TRUE(WaitUntil([] { return Corvane::HidCallsOut() == 0; }, 10000));
+    }
 }

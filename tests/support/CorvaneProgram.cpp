@@ -4,11 +4,39 @@
 
 #include <shlobj.h>
 
+#include <string>
+
 namespace TestSupport {
+
+namespace {
+bool IsMainWindow(HWND hwnd) {
+    wchar_t name[32] = {};
+    wchar_t text[32] = {};
+    ::GetClassNameW(hwnd, name, 32);
+    ::GetWindowTextW(hwnd, text, 32);
+    return std::wstring(name) == L"DeviceMainDlg" && std::wstring(text) == L"DIGITAL" &&
+           ::GetPropW(hwnd, L"Halvex") != nullptr;
+}
+
+BOOL CALLBACK MatchMainWindow(HWND hwnd, LPARAM found) {
+    if (!IsMainWindow(hwnd)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = hwnd;
+    return FALSE;
+}
+}  // namespace
 
 HWND FindMainWindow() {
     HWND hwnd = ::FindWindowW(L"DeviceMainDlg", L"DIGITAL");
     return (hwnd != nullptr && ::GetPropW(hwnd, L"Halvex") != nullptr) ? hwnd : nullptr;
+}
+
+HWND FindMainWindowOn(const std::wstring& desktop) {
+    HDESK handle = ::OpenDesktopW(desktop.c_str(), 0, FALSE, DESKTOP_READOBJECTS | DESKTOP_ENUMERATE);
+    if (handle == nullptr) return nullptr;
+    HWND found = nullptr;
+    ::EnumDesktopWindows(handle, &MatchMainWindow, reinterpret_cast<LPARAM>(&found));
+    ::CloseDesktop(handle);
+    return found;
 }
 
 HWND ShowFromTray(DWORD limitMs) {

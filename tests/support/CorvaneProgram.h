@@ -15,6 +15,8 @@ namespace TestSupport {
 // The running program's main window (class "DeviceMainDlg", text "DIGITAL", with the
 // "Halvex" property), or null.
 HWND FindMainWindow();
+// The same on the named desktop (one of ScreenDesktop's, say), from any desktop.
+HWND FindMainWindowOn(const std::wstring& desktop);
 
 // Shows the main window as the tray icon's left press does (the callback message 1690
 // with icon id 109) and waits until it is visible at the work area's lower right corner.

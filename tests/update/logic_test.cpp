@@ -111,21 +111,23 @@ TEST(BuildUpdatePrompt, TextCaptionAndCommandPerKind) {
     EXPECT_FALSE(BuildUpdatePrompt(0, L"1", &prompt));
 }
 
-TEST(MakeUpdatePackage, NamesAndPathsKeepTheDoubledSeparators) {
+// The URL keeps the doubled slash the server publishes under; the files lie in the work
+// folder (the per-machine update folder) under the names the archive is known by.
+TEST(MakeUpdatePackage, NamesUrlAndPathsInTheWorkFolder) {
     const UpdatePackage software = MakeUpdatePackage(kSoftwareUpdate, L"1.0.0.12",
                                                      L"https://update.halvex.example/m21x/software/",
-                                                     L"C:\\Users\\u\\AppData\\Local\\Halvex Files\\");
+                                                     L"C:\\ProgramData\\Halvex\\update\\");
     EXPECT_EQ(L"Software-1.0.0.12.zip", software.archiveName);
     EXPECT_EQ(L"Software-1.0.0.12.exe", software.programName);
     EXPECT_EQ(L"https://update.halvex.example/m21x/software///Software-1.0.0.12.zip", software.archiveUrl);
-    EXPECT_EQ(L"C:\\Users\\u\\AppData\\Local\\Halvex Files\\\\temp\\", software.workFolder);
-    EXPECT_EQ(L"C:\\Users\\u\\AppData\\Local\\Halvex Files\\\\temp\\Software-1.0.0.12.zip", software.archivePath);
-    EXPECT_EQ(L"C:\\Users\\u\\AppData\\Local\\Halvex Files\\\\temp\\Software-1.0.0.12.exe", software.programPath);
+    EXPECT_EQ(L"C:\\ProgramData\\Halvex\\update\\", software.workFolder);
+    EXPECT_EQ(L"C:\\ProgramData\\Halvex\\update\\Software-1.0.0.12.zip", software.archivePath);
+    EXPECT_EQ(L"C:\\ProgramData\\Halvex\\update\\Software-1.0.0.12.exe", software.programPath);
 
     const UpdatePackage firmware =
-        MakeUpdatePackage(kFirmwareUpdate, L"105", L"https://h/m21x/firmware/", L"D:\\Data\\");
+        MakeUpdatePackage(kFirmwareUpdate, L"105", L"https://h/m21x/firmware/", L"D:\\Data\\update\\");
     EXPECT_EQ(L"https://h/m21x/firmware///FirmwareUpdateTool-105.zip", firmware.archiveUrl);
-    EXPECT_EQ(L"D:\\Data\\\\temp\\FirmwareUpdateTool-105.exe", firmware.programPath);
+    EXPECT_EQ(L"D:\\Data\\update\\FirmwareUpdateTool-105.exe", firmware.programPath);
 }
 
 struct ConfineCase {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <cwctype>
 
 namespace HidSim {
 
@@ -106,9 +107,28 @@ Config ReadConfig() {
     config.failSend = ParseIndexes(value);
     ReadVariable(L"HIDSIM_FAIL_GET", &value);
     config.failGet = ParseIndexes(value);
-    ReadVariable(L"HIDSIM_HANG", &value);
-    config.hang = ParseIndexes(value);
+    ReadVariable(L"HIDSIM_CALL_LOG", &config.callLogPath);
     return config;
+}
+
+HangSet ReadHang() {
+    HangSet hang;
+    std::wstring value;
+    ReadVariable(L"HIDSIM_HANG", &value);
+    if (value.empty()) return hang;
+    std::wstring indexes;
+    for (const std::wstring& item : Split(value, L',')) {
+        if (!item.empty() && (std::iswalpha(item[0]) != 0)) {
+            std::string name;
+            for (const wchar_t c : item) name += static_cast<char>(c);  // names are ASCII
+            hang.calls.insert(name);
+        } else if (!item.empty()) {
+            if (!indexes.empty()) indexes += L',';
+            indexes += item;
+        }
+    }
+    hang.collections = ParseIndexes(indexes);
+    return hang;
 }
 
 }  // namespace HidSim

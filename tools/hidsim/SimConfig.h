@@ -1,5 +1,6 @@
 // What hidsim simulates, read from the HIDSIM_* variables of the process environment
-// (see README.md). hidsim reads them again at every hid_init and hid_enumerate.
+// (see README.md). hidsim reads them again at every hid_init and hid_enumerate;
+// HIDSIM_HANG it reads at every call that it can hold.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +33,18 @@ struct Config {
     IndexSet failOpen;                    // HIDSIM_FAIL_OPEN
     IndexSet failSend;                    // HIDSIM_FAIL_SEND
     IndexSet failGet;                     // HIDSIM_FAIL_GET
-    IndexSet hang;                        // HIDSIM_HANG
+    std::wstring callLogPath;             // HIDSIM_CALL_LOG
 };
 
 Config ReadConfig();
+
+// HIDSIM_HANG: the calls that never come back, by collection index (its product string
+// and feature reports) or by name ("enumerate", "open", "close", "string", "send", "get").
+struct HangSet {
+    IndexSet collections;
+    std::set<std::string> calls;
+};
+
+HangSet ReadHang();
 
 }  // namespace HidSim

@@ -1,6 +1,7 @@
 // hidsim: hidapi 0.13.1's interface over simulated displays (see README.md). The
 // feature-report calls, enumeration, open, close and the product string work; every
-// other call of the interface fails.
+// other call of the interface fails. Any of the working calls can be made to never come
+// back (HIDSIM_HANG), as a stalled device or HID stack does.
 #include <windows.h>
 
 #include <hidapi.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <cwchar>
 #include <mutex>
 #include <string>
@@ -24,7 +26,6 @@ struct hid_device_ {
     uint16_t productId;
     bool failSend;
     bool failGet;
-    bool hang;
     std::vector<uint16_t> firmware;
     std::vector<uint8_t> replyIds;
     size_t gets;  // feature-report reads answered so far
@@ -67,23 +68,75 @@ std::wstring HandleLogPath() {
     return State().handleLogPath;
 }
 
-// Set by hid_exit: calls of a display that never answers come back then (with -1).
-HANDLE Released() {
-    static HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    return event;
-}
-
-int HangUntilReleased() {
-    ::WaitForSingleObject(Released(), INFINITE);
-    return -1;
-}
-
 std::string PathOf(int index, const HidSim::Collection& c) {
     char path[160];
     std::snprintf(path, sizeof(path),
                   "\\\\?\\hid#vid_%04x&pid_%04x&col%02d#hidsim&%d#{4d1e55b2-f16f-11cf-88cb-001111000030}",
                   c.vendorId, c.productId, index + 1, index);
     return path;
+}
+
+std::wstring CallLogPath() {
+    std::lock_guard<std::mutex> lock(StateLock());
+    return State().callLogPath;
+}
+
+void LogCall(const std::string& line) { HidSim::AppendLine(CallLogPath(), line); }
+
+// The calls of other threads that are inside hidsim right now, held ones included.
+std::atomic<int> g_inside{0};
+
+class InsideCall {
+public:
+    InsideCall() { ++g_inside; }
+    ~InsideCall() { --g_inside; }
+    InsideCall(const InsideCall&) = delete;
+    InsideCall& operator=(const InsideCall&) = delete;
+};
+
+// Set by hid_exit, cleared by hid_init: a display held by its collection index comes
+// back then.
+HANDLE Released() {
+    static HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    return event;
+}
+
+const DWORD kHangPollMs = 20;
+
+// Whether HIDSIM_HANG, as the environment holds it now, names the call: by its name, or
+// by the collection's index for the calls to an open display.
+struct HangMatch {
+    bool byName;
+    bool byIndex;
+};
+
+HangMatch MatchHang(const char* call, int index) {
+    const HidSim::HangSet hang = HidSim::ReadHang();
+    const std::string name = call;
+    const bool displayCall = name == "string" || name == "send" || name == "get";
+    return HangMatch{hang.calls.count(name) != 0,
+                     displayCall && index >= 0 && hang.collections.Contains(index)};
+}
+
+// Holds the calling thread while HIDSIM_HANG names the call: for ever, in a program whose
+// environment stays as it is. A hold by collection index also ends at hid_exit, one by
+// name does not. True when the call was held: it then fails.
+bool HoldWhileHung(const char* call, int index) {
+    HangMatch match = MatchHang(call, index);
+    if (!match.byName && !match.byIndex) return false;
+    LogCall(std::string("hang ") + call + (index >= 0 ? " " + std::to_string(index) : std::string()));
+    for (;;) {
+        const bool released = ::WaitForSingleObject(Released(), kHangPollMs) == WAIT_OBJECT_0;
+        match = MatchHang(call, index);
+        if (!match.byName && (!match.byIndex || released)) return true;
+    }
+}
+
+int IndexOfPath(const HidSim::Config& config, const char* path) {
+    for (size_t i = 0; i < config.collections.size(); ++i) {
+        if (PathOf(static_cast<int>(i), config.collections[i]) == path) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 char* CopyText(const std::string& text) {
@@ -118,17 +171,24 @@ extern "C" {
 int HID_API_EXPORT HID_API_CALL hid_init(void) {
     ::ResetEvent(Released());
     Reload();
+    LogCall("init");
     return 0;
 }
 
 int HID_API_EXPORT HID_API_CALL hid_exit(void) {
+    LogCall("exit " + std::to_string(g_inside.load()));
     ::SetEvent(Released());
     return 0;
 }
 
 struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(unsigned short vendor_id,
                                                                   unsigned short product_id) {
+    InsideCall inside;
     const HidSim::Config config = Reload();
+    char line[32];
+    std::snprintf(line, sizeof(line), "enumerate %04x %04x", vendor_id, product_id);
+    LogCall(line);
+    if (HoldWhileHung("enumerate", -1)) return nullptr;
     hid_device_info* first = nullptr;
     hid_device_info** next = &first;
     for (size_t i = 0; i < config.collections.size(); ++i) {
@@ -169,43 +229,48 @@ void HID_API_EXPORT HID_API_CALL hid_free_enumeration(struct hid_device_info* de
 
 HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path) {
     if (path == nullptr) return nullptr;
+    InsideCall inside;
     const HidSim::Config config = Current();
-    for (size_t i = 0; i < config.collections.size(); ++i) {
-        const int index = static_cast<int>(i);
-        const HidSim::Collection& c = config.collections[i];
-        if (PathOf(index, c) != path) continue;
-        if (config.failOpen.Contains(index)) return nullptr;
-        auto* device = new hid_device_{index,
-                                       c.vendorId,
-                                       c.productId,
-                                       config.failSend.Contains(index),
-                                       config.failGet.Contains(index),
-                                       config.hang.Contains(index),
-                                       config.firmware,
-                                       config.replyIds,
-                                       0};
-        HidSim::AppendLine(config.handleLogPath, "open " + std::to_string(index));
-        return device;
-    }
-    return nullptr;
+    const int index = IndexOfPath(config, path);
+    LogCall("open " + std::to_string(index));
+    if (HoldWhileHung("open", index)) return nullptr;
+    if (index < 0 || config.failOpen.Contains(index)) return nullptr;
+    const HidSim::Collection& c = config.collections[static_cast<size_t>(index)];
+    auto* device = new hid_device_{index,
+                                   c.vendorId,
+                                   c.productId,
+                                   config.failSend.Contains(index),
+                                   config.failGet.Contains(index),
+                                   config.firmware,
+                                   config.replyIds,
+                                   0};
+    HidSim::AppendLine(config.handleLogPath, "open " + std::to_string(index));
+    return device;
 }
 
 void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev) {
     if (dev == nullptr) return;
+    InsideCall inside;
+    LogCall("close " + std::to_string(dev->index));
+    HoldWhileHung("close", dev->index);  // then closed all the same
     HidSim::AppendLine(HandleLogPath(), "close " + std::to_string(dev->index));
     delete dev;
 }
 
 int HID_API_EXPORT_CALL hid_get_product_string(hid_device* dev, wchar_t* string, size_t maxlen) {
     if (dev == nullptr) return -1;
-    if (dev->hang) return HangUntilReleased();
+    InsideCall inside;
+    LogCall("string " + std::to_string(dev->index));
+    if (HoldWhileHung("string", dev->index)) return -1;
     return CopyString(kProductString, string, maxlen);
 }
 
 int HID_API_EXPORT HID_API_CALL hid_send_feature_report(hid_device* dev, const unsigned char* data,
                                                         size_t length) {
     if (dev == nullptr || data == nullptr) return -1;
-    if (dev->hang) return HangUntilReleased();
+    InsideCall inside;
+    LogCall("send " + std::to_string(dev->index));
+    if (HoldWhileHung("send", dev->index)) return -1;
     const std::wstring log = ReportLogPath();
     if (!log.empty()) {
         std::string line = HidSim::ReportLine("send", dev->index, data, length);
@@ -218,7 +283,9 @@ int HID_API_EXPORT HID_API_CALL hid_send_feature_report(hid_device* dev, const u
 int HID_API_EXPORT HID_API_CALL hid_get_feature_report(hid_device* dev, unsigned char* data,
                                                        size_t length) {
     if (dev == nullptr || data == nullptr || length == 0) return -1;
-    if (dev->hang) return HangUntilReleased();
+    InsideCall inside;
+    LogCall("get " + std::to_string(dev->index));
+    if (HoldWhileHung("get", dev->index)) return -1;
     if (dev->failGet) {
         HidSim::AppendLine(ReportLogPath(),
                            "get " + std::to_string(dev->index) + " " + std::to_string(length) + " fail");

@@ -29,6 +29,7 @@ void MButton::SetFrameSize(int size) { m_frameSize = size; }
 void MButton::SetTextRect(CRect rect) { m_textRect = rect; }
 
 int MButton::SetIconImage(const wchar_t* name, int count) {
+    if (count < 1) return 0;  // no strip has fewer than one frame: the icon stays as it is
     std::unique_ptr<Gdiplus::Image> icon(MRender::LoadImageFromFile(SkinPath(name)));
     if (!icon) return 0;
     m_iconFrameWidth = static_cast<int>(icon->GetWidth()) / count;

@@ -19,12 +19,15 @@ MControl::MControl(MObject* parent, unsigned id, CRect rect, int visible, int en
       m_response(response) {}
 
 MControl::~MControl() {
-    // The host must not reach a deleted control, through its timer list or as its focus
-    // control. (The removals below and the host's take a control off the timer list before
-    // deleting it, so no tick runs into a half-destroyed derived class; this is the last
-    // chance for a control deleted some other way.)
+    // The host must not reach a deleted control, through its timer lists, the caret, hover or
+    // focus. (The removals below and the host's let go of a control before deleting it, so
+    // nothing runs into a half-destroyed derived class; this is the last chance for a control
+    // deleted some other way.)
     LeaveMTimer();
-    if (m_host != nullptr && m_host->GetFocusControl() == this) m_host->SetFocusControl(nullptr);
+    if (m_host != nullptr) {
+        if (m_host->GetFocusControl() == this) m_host->SetFocusControl(nullptr);
+        m_host->ForgetControl(this);
+    }
     RemoveAllControl();
     // Then the caches (CacheDC members) and the locks go, in reverse order of declaration.
 }
@@ -68,27 +71,28 @@ int MControl::RemoveControl(MControl* control) {
     if (it == m_controls.end()) return 0;
     if (m_hover == control) m_hover = nullptr;
     m_controls.erase(it);
-    control->LeaveMTimer();
-    delete control;
+    DeleteChild(control);
     return 0;
 }
 
 void MControl::RemoveAllControl() {
     {
         LockScope lock(m_areaLock.get());
-        for (MControl* area : m_areas) {
-            area->LeaveMTimer();
-            delete area;
-        }
+        for (MControl* area : m_areas) DeleteChild(area);
         m_areas.clear();
     }
     LockScope lock(m_controlLock.get());
     m_hover = nullptr;
-    for (MControl* control : m_controls) {
-        control->LeaveMTimer();
-        delete control;
-    }
+    for (MControl* control : m_controls) DeleteChild(control);
     m_controls.clear();
+}
+
+void MControl::DeleteChild(MControl* child) {
+    // No tick, window timer or caret blink of the host may reach the child or what lies
+    // below it once it starts to go.
+    child->LeaveMTimer();
+    if (m_host != nullptr) m_host->ForgetControl(child);
+    delete child;
 }
 
 void MControl::LeaveMTimer() {

@@ -122,11 +122,20 @@ int MControl::OnLButtonDblClk(unsigned flags, CPoint point) {
         }
         return OnControlLButtonDblClk(flags, translated);
     }
+    return RouteDoubleClick(flags, ChildPoint(m_hover, point, translated),
+                            &MControl::OnLButtonDblClk, &MControl::OnLButtonDown);
+}
+
+int MControl::RouteDoubleClick(unsigned flags, CPoint point, RouteHandler doubleClick,
+                               RouteHandler press) {
+    // The child's handlers may remove it (a press that closes a panel): what is needed after
+    // the call is read before it, and a child that is no longer the hover child is gone or
+    // replaced, so it is not touched again.
     MControl* hover = m_hover;
-    const CPoint p = ChildPoint(hover, point, translated);
-    const int result = hover->OnLButtonDblClk(flags, p);
-    if (result == 0 && !hover->m_dblClk) return hover->OnLButtonDown(flags, p) ? 1 : 0;
-    return result ? 1 : 0;
+    const bool secondPress = hover->m_dblClk == 0;
+    if ((hover->*doubleClick)(flags, point)) return 1;
+    if (!secondPress || m_hover != hover) return 0;
+    return (hover->*press)(flags, point) ? 1 : 0;
 }
 
 int MControl::OnRButtonDown(unsigned flags, CPoint point) {
@@ -146,11 +155,8 @@ int MControl::OnRButtonDblClk(unsigned flags, CPoint point) {
         return m_dblClk ? OnControlRButtonDblClk(flags, translated)
                         : OnControlRButtonDown(flags, translated);
     }
-    MControl* hover = m_hover;
-    const CPoint p = ChildPoint(hover, point, translated);
-    const int result = hover->OnRButtonDblClk(flags, p);
-    if (result == 0 && !hover->m_dblClk) return hover->OnRButtonDown(flags, p) ? 1 : 0;
-    return result ? 1 : 0;
+    return RouteDoubleClick(flags, ChildPoint(m_hover, point, translated),
+                            &MControl::OnRButtonDblClk, &MControl::OnRButtonDown);
 }
 
 int MControl::OnScroll(int kind, unsigned direction, CPoint point) {

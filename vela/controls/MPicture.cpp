@@ -34,6 +34,7 @@ int MPicture::TakePicture(std::unique_ptr<Gdiplus::Image> image, int count) {
 }
 
 int MPicture::SetImage(const wchar_t* name, int count) {
+    if (count < 1) return 0;  // no strip has fewer than one frame: the picture stays as it is
     TakePicture(nullptr, count);  // the old image goes first, whatever the load gives
     std::unique_ptr<Gdiplus::Image> image(MRender::LoadImageFromFile(SkinPath(name)));
     const int loaded = TakePicture(std::move(image), count);
@@ -42,6 +43,7 @@ int MPicture::SetImage(const wchar_t* name, int count) {
 }
 
 int MPicture::SetImage(unsigned id, const std::wstring& type, int count) {
+    if (count < 1) return 0;
     TakePicture(nullptr, count);
     std::unique_ptr<Gdiplus::Image> image(
         MRender::LoadImageFromIDResource(id, type, Manager::GetInstance()));

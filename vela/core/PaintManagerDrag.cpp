@@ -5,6 +5,9 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -167,6 +170,118 @@ HENHMETAFILE BitmapMetafile(HBITMAP bitmap, HDC reference) {
     return ::CloseEnhMetaFile(record);
 }
 
+// A global memory block, locked for reading while the object lives. Its size is what
+// GlobalSize says: nothing beyond it is read.
+class GlobalView {
+public:
+    explicit GlobalView(HGLOBAL block)
+        : m_block(block),
+          m_bytes(block != nullptr ? static_cast<const BYTE*>(::GlobalLock(block)) : nullptr),
+          m_size(m_bytes != nullptr ? ::GlobalSize(block) : 0) {}
+    ~GlobalView() {
+        if (m_bytes != nullptr) ::GlobalUnlock(m_block);
+    }
+    GlobalView(const GlobalView&) = delete;
+    GlobalView& operator=(const GlobalView&) = delete;
+
+    const BYTE* bytes() const { return m_bytes; }
+    SIZE_T size() const { return m_size; }
+
+private:
+    HGLOBAL m_block;       // not owned
+    const BYTE* m_bytes;   // locked while the object lives
+    SIZE_T m_size;
+};
+
+// Where the pixels of a packed DIB (header, colour masks, colour table, pixels) of size
+// bytes start. Every size the header gives is checked against the block before GDI reads
+// anything, so a header that claims more than the block holds is refused (false), as are
+// kinds of DIB that a screen DC does not take.
+bool PackedDibPixels(const BYTE* dib, SIZE_T size, SIZE_T* pixels) {
+    BITMAPINFOHEADER header;
+    if (size < sizeof(header)) return false;
+    std::memcpy(&header, dib, sizeof(header));
+    if (header.biSize < sizeof(header) || header.biSize > size) return false;
+    if (header.biWidth <= 0 || header.biHeight == 0 || header.biPlanes != 1) return false;
+    const unsigned depth = header.biBitCount;
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32) {
+        return false;
+    }
+    const bool rle = header.biCompression == BI_RLE8 || header.biCompression == BI_RLE4;
+    switch (header.biCompression) {
+    case BI_RGB:
+        break;
+    case BI_BITFIELDS:
+        if (depth != 16 && depth != 32) return false;
+        break;
+    case BI_RLE8:
+    case BI_RLE4:
+        if (depth != (header.biCompression == BI_RLE8 ? 8u : 4u) || header.biHeight < 0) {
+            return false;
+        }
+        break;
+    default:
+        return false;  // JPEG, PNG and the like
+    }
+    // The three colour masks lie right after the fields of a plain BITMAPINFOHEADER: behind
+    // such a header, inside the larger ones (V4, V5), whose biSize already counts them.
+    std::uint64_t offset = header.biSize;
+    if (header.biCompression == BI_BITFIELDS) {
+        offset = std::max<std::uint64_t>(offset, sizeof(header) + 3 * sizeof(DWORD));
+    }
+    std::uint64_t colors = header.biClrUsed;
+    if (colors == 0 && depth <= 8) colors = std::uint64_t{1} << depth;
+    offset += colors * sizeof(RGBQUAD);
+    if (offset > size) return false;
+    const std::uint64_t room = size - offset;
+    if (rle) {
+        // Compressed pixels: biSizeImage bytes, which is also where GDI's decoder stops.
+        if (header.biSizeImage == 0 || header.biSizeImage > room) return false;
+    } else {
+        const std::uint64_t stride =
+            (static_cast<std::uint64_t>(header.biWidth) * depth + 31) / 32 * 4;
+        const std::uint64_t rows = header.biHeight < 0
+                                       ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(
+                                             header.biHeight))
+                                       : static_cast<std::uint64_t>(header.biHeight);
+        if (rows > room / stride) return false;  // stride > 0: the width is
+    }
+    *pixels = static_cast<SIZE_T>(offset);
+    return true;
+}
+
+// The packed DIB of a CF_DIB block as a bitmap of the screen DC, or null when the block does
+// not hold one that fits it.
+HBITMAP PackedDibBitmap(HGLOBAL block, HDC screen) {
+    GlobalView dib(block);
+    SIZE_T pixels = 0;
+    if (dib.bytes() == nullptr || !PackedDibPixels(dib.bytes(), dib.size(), &pixels)) {
+        return nullptr;
+    }
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(dib.bytes());
+    return ::CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, dib.bytes() + pixels, info,
+                            DIB_RGB_COLORS);
+}
+
+// Whether a CF_HDROP block holds a file list that ends inside it: the DROPFILES header, then
+// names (wide or ANSI) each ending with a terminator, and an empty name after the last one.
+bool WellFormedFileList(HGLOBAL block) {
+    GlobalView list(block);
+    DROPFILES files;
+    if (list.bytes() == nullptr || list.size() < sizeof(files)) return false;
+    std::memcpy(&files, list.bytes(), sizeof(files));
+    if (files.pFiles < sizeof(files) || files.pFiles >= list.size()) return false;
+    const SIZE_T unit = files.fWide ? sizeof(wchar_t) : 1;
+    bool nameStart = true;
+    for (SIZE_T at = files.pFiles; at + unit <= list.size(); at += unit) {
+        const bool terminator = unit == 1 ? list.bytes()[at] == 0
+                                          : list.bytes()[at] == 0 && list.bytes()[at + 1] == 0;
+        if (terminator && nameStart) return true;  // the empty name that ends the list
+        nameStart = terminator;
+    }
+    return false;
+}
+
 }  // namespace
 
 // --- Drag source -------------------------------------------------------------------------------
@@ -238,6 +353,8 @@ int PaintManager::InitDragDrop() {
 }
 
 bool PaintManager::OnDrop(FORMATETC* format, STGMEDIUM& medium, DWORD*) {
+    // Always true: Drop releases every medium it obtained. What is handed to the window is a
+    // bitmap of this side's own.
     if (m_hwnd == nullptr || format == nullptr) return true;
     // The drop ends the press that may have started it.
     POINT cursor = {};
@@ -246,44 +363,41 @@ bool PaintManager::OnDrop(FORMATETC* format, STGMEDIUM& medium, DWORD*) {
     ::SendMessageW(m_hwnd, WM_LBUTTONUP, 0, MAKELPARAM(cursor.x, cursor.y));
 
     // The image goes to the window with the set-image message; a control may take it (the
-    // dispatcher offers every message to the controls). The image it replaces is deleted.
+    // dispatcher offers every message to the controls). The image it replaces is deleted,
+    // and so is the image itself when no control took it.
     auto sendImage = [&](HBITMAP bitmap) {
         if (bitmap == nullptr) return;
-        HGDIOBJ old = reinterpret_cast<HGDIOBJ>(::SendMessageW(
-            m_hwnd, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
-        if (old != nullptr) ::DeleteObject(old);
+        const LPARAM image = reinterpret_cast<LPARAM>(bitmap);
+        m_unclaimedImage = 0;
+        HGDIOBJ old = reinterpret_cast<HGDIOBJ>(
+            ::SendMessageW(m_hwnd, STM_SETIMAGE, IMAGE_BITMAP, image));
+        if (old != nullptr && old != bitmap) ::DeleteObject(old);
+        if (m_unclaimedImage == image) ::DeleteObject(bitmap);
+        m_unclaimedImage = 0;
     };
     WindowDC screen(nullptr);
     switch (format->cfFormat) {
-    case CF_DIB: {
-        auto* header = static_cast<BITMAPINFOHEADER*>(::GlobalLock(medium.hGlobal));
-        if (header == nullptr) return true;
-        DWORD colors = header->biClrUsed;
-        if (colors == 0 && header->biBitCount <= 8) colors = 1u << header->biBitCount;
-        if (header->biCompression == BI_BITFIELDS) colors += 3;
-        const BYTE* bits = reinterpret_cast<const BYTE*>(header) + header->biSize +
-                           colors * sizeof(RGBQUAD);
-        HBITMAP bitmap = ::CreateDIBitmap(screen.get(), header, CBM_INIT, bits,
-                                          reinterpret_cast<BITMAPINFO*>(header), DIB_RGB_COLORS);
-        ::GlobalUnlock(medium.hGlobal);
-        sendImage(bitmap);
+    case CF_DIB:
+        sendImage(PackedDibBitmap(medium.hGlobal, screen.get()));
         return true;
-    }
     case CF_BITMAP:
-        sendImage(medium.hBitmap);
-        return false;  // the window keeps the bitmap: the medium is not released
+        // The medium's bitmap stays the source's (or goes with the medium): the window gets
+        // a copy.
+        sendImage(static_cast<HBITMAP>(::CopyImage(medium.hBitmap, IMAGE_BITMAP, 0, 0, 0)));
+        return true;
     case CF_ENHMETAFILE: {
         ENHMETAHEADER header = {};
         if (!::GetEnhMetaFileHeader(medium.hEnhMetaFile, sizeof(header), &header)) return true;
+        // Hundredths of a millimetre to screen pixels.
+        const int hres = ::GetDeviceCaps(screen.get(), HORZRES);
+        const int vres = ::GetDeviceCaps(screen.get(), VERTRES);
+        const int hsize = ::GetDeviceCaps(screen.get(), HORZSIZE) * 100;
+        const int vsize = ::GetDeviceCaps(screen.get(), VERTSIZE) * 100;
+        if (hsize <= 0 || vsize <= 0) return true;
         HBITMAP bitmap = ::CreateCompatibleBitmap(screen.get(), header.rclBounds.right,
                                                   header.rclBounds.bottom);
         if (bitmap == nullptr) return true;
         {
-            // Hundredths of a millimetre to screen pixels.
-            const int hres = ::GetDeviceCaps(screen.get(), HORZRES);
-            const int vres = ::GetDeviceCaps(screen.get(), VERTRES);
-            const int hsize = ::GetDeviceCaps(screen.get(), HORZSIZE) * 100;
-            const int vsize = ::GetDeviceCaps(screen.get(), VERTSIZE) * 100;
             RECT frame = {header.rclFrame.left * hres / hsize, header.rclFrame.top * vres / vsize,
                           header.rclFrame.right * hres / hsize,
                           header.rclFrame.bottom * vres / vsize};
@@ -295,6 +409,7 @@ bool PaintManager::OnDrop(FORMATETC* format, STGMEDIUM& medium, DWORD*) {
         return true;
     }
     case CF_HDROP: {
+        if (!WellFormedFileList(medium.hGlobal)) return true;
         wchar_t name[520] = {};
         if (::DragQueryFileW(static_cast<HDROP>(medium.hGlobal), 0, name, 520) == 0) return true;
         sendImage(static_cast<HBITMAP>(

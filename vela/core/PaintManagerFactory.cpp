@@ -103,13 +103,15 @@ bool PaintManager::InSubtree(MControl* root, MControl* control) {
 void PaintManager::ForgetControl(MControl* removed) {
     // Nothing of the manager may point into a control that is about to be deleted: hover,
     // focus (cleared quietly, the control is going), the caret owner and its window timers.
+    // (The multimedia-timer list is the control's own to leave: MControl::LeaveMTimer.)
+    if (removed == nullptr) return;
     if (InSubtree(removed, m_hover)) m_hover = nullptr;
     if (InSubtree(removed, m_focus)) m_focus = nullptr;
     if (InSubtree(removed, m_caretOwner)) m_caretOwner = nullptr;
     LockScope lock(&m_timerLock);
     for (auto it = m_timers.begin(); it != m_timers.end();) {
         if (InSubtree(removed, it->control)) {
-            if (!it->killed && m_hwnd != nullptr) ::KillTimer(m_hwnd, it->nativeId);
+            if (!it->killed && it->window != nullptr) ::KillTimer(it->window, it->nativeId);
             it = m_timers.erase(it);
         } else {
             ++it;

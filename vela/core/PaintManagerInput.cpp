@@ -43,6 +43,8 @@ long PaintManager::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             }
         }
     }
+    // An image nobody took stays with its sender (OnDrop deletes it again).
+    if (message == STM_SETIMAGE) m_unclaimedImage = lparam;
     const CPoint point(lparam);
     const UINT keys = static_cast<UINT>(wparam);
     switch (message) {
@@ -238,8 +240,12 @@ int PaintManager::OnLButtonUp(UINT keys, CPoint point) {
 
 int PaintManager::OnLButtonDblClk(UINT keys, CPoint point) {
     if (m_hover != nullptr && m_hover->IsVisible() && m_hover->GetRresponse()) {
-        m_hover->OnLButtonDblClk(keys, point);
-        if (m_hover != nullptr && !m_hover->GetRect().PtInRect(point)) m_hover = nullptr;
+        // The handler may remove the control (ForgetControl then clears the hover): what is
+        // needed afterwards is taken before, and the control is not touched again.
+        MControl* hover = m_hover;
+        const CRect rect = hover->GetRect();
+        hover->OnLButtonDblClk(keys, point);
+        if (m_hover == hover && !rect.PtInRect(point)) m_hover = nullptr;
     }
     return 1;
 }
@@ -279,8 +285,10 @@ int PaintManager::OnRButtonUp(UINT keys, CPoint point) {
 
 int PaintManager::OnRButtonDblClk(UINT keys, CPoint point) {
     if (m_hover != nullptr && m_hover->IsVisible() && m_hover->GetRresponse()) {
-        m_hover->OnRButtonDblClk(keys, point);
-        if (m_hover != nullptr && !m_hover->GetRect().PtInRect(point)) m_hover = nullptr;
+        MControl* hover = m_hover;  // as for the left button
+        const CRect rect = hover->GetRect();
+        hover->OnRButtonDblClk(keys, point);
+        if (m_hover == hover && !rect.PtInRect(point)) m_hover = nullptr;
     }
     return 1;
 }

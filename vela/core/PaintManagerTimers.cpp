@@ -14,9 +14,14 @@
 namespace Vela {
 namespace {
 
-// Native ids of control timers are taken from 0 .. 239. The ids of the panel's own timers
-// lie in that range and are never handed to a control.
-constexpr unsigned kNativeIdRange = 240;
+// Native ids of control timers are taken from 0 .. kControlTimerIdLimit - 1. The ids of the
+// panel's own timers lie in that range and are never handed to a control.
+constexpr unsigned kNativeIdRange = PaintManager::kControlTimerIdLimit;
+static_assert(PaintManager::kMessageShowTimer < kNativeIdRange &&
+                  PaintManager::kMessageFadeTimer < kNativeIdRange &&
+                  PaintManager::kProgressTimer < kNativeIdRange &&
+                  !PaintManager::IsProgramTimerId(PaintManager::kCaretTimer),
+              "the library's own window timers lie outside the program's ids");
 
 bool Reserved(unsigned id) {
     return id == PaintManager::kMessageShowTimer || id == PaintManager::kMessageFadeTimer ||

@@ -1,6 +1,7 @@
 #include "vela/controls/ControlKit.h"
 
 #include <algorithm>
+#include <new>
 
 #include "vela/MRender.h"
 #include "vela/Manager.h"
@@ -179,6 +180,18 @@ int Box::OnControlScroll(int, unsigned, CPoint p) { return Record("scroll", p); 
 int Box::OnControlKeyDown(unsigned key, unsigned repeat, unsigned flags) {
     Record("key", CPoint(static_cast<LONG>(key), 0));
     return consume || MControl::OnControlKeyDown(key, repeat, flags) ? 1 : 0;
+}
+
+// --- Guarded ---------------------------------------------------------------------------------
+
+void* GuardedNew(std::size_t size) {
+    void* memory = ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (memory == nullptr) throw std::bad_alloc();
+    return memory;
+}
+
+void GuardedDelete(void* memory) {
+    if (memory != nullptr) ::VirtualFree(memory, 0, MEM_DECOMMIT);
 }
 
 }  // namespace VelaTest

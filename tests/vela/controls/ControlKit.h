@@ -5,12 +5,15 @@
 //             focus, tooltip, timer list, the skin folder's images and the library's font
 //   Box       a concrete control: paints a colour through its memory DC, records what it is
 //             asked, and lets a test put children below it as a creator does
+//   Guarded   a control whose memory is made inaccessible when it is deleted, so that any
+//             later use of it faults at once
 #pragma once
 
 #include <windows.h>
 #include <gdiplus.h>
 
 #include <atomic>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +75,7 @@ public:
     // messages would starve the window's input and painting.
     void PostControlUpdates() override;
     void BeginFlush() { m_flushQueued = false; }
+    void ForgetControl(Vela::MControl* control) override { forgotten.push_back(control); }
 
     // The skin folder: the executable's folder, "skins\", the theme.
     static std::wstring SkinFolder();
@@ -85,6 +89,7 @@ public:
     int tooltipOwner = 0;
     int tooltipClears = 0;
     long posts = 0;  // calls of PostControlUpdates
+    std::vector<Vela::MControl*> forgotten;  // ForgetControl's arguments, in order
 
     CRITICAL_SECTION timerLock;           // guards timerList: ticks read it on their thread
     std::vector<Vela::MControl*> timerList;  // not owned
@@ -156,6 +161,19 @@ public:
 
 private:
     int Record(const char* what, Vela::CPoint point);
+};
+
+// Pages of their own for one object; on delete they are decommitted but stay reserved, so
+// the addresses are not handed out again and every later read or write of them faults.
+void* GuardedNew(std::size_t size);
+void GuardedDelete(void* memory);
+
+template <class Control>
+class Guarded : public Control {
+public:
+    using Control::Control;
+    static void* operator new(std::size_t size) { return GuardedNew(size); }
+    static void operator delete(void* memory) { GuardedDelete(memory); }
 };
 
 }  // namespace VelaTest

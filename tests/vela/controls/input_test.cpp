@@ -83,6 +83,49 @@ TEST(MControlInput, ADoubleClickWithoutTheFlagIsASecondPress) {
     EXPECT_EQ("down", child->events.back().what);
 }
 
+// A child whose press handler takes it out of its parent, as a press that closes a panel
+// does. Its memory faults once it is deleted, so any later use of it by the router shows.
+class LeavesOnPress : public Box {
+public:
+    using Box::Box;
+    int OnControlLButtonDown(unsigned, CPoint) override { return Leave(); }
+    int OnControlRButtonDown(unsigned, CPoint) override { return Leave(); }
+
+private:
+    int Leave() {
+        static_cast<Box*>(GetParantObject())->RemoveControl(this);
+        return 0;  // not taken, so a second press would follow
+    }
+};
+
+TEST(MControlInput, ADoubleClickWhosePressRemovesTheChildLeavesItAlone) {
+    const struct {
+        const char* button;
+        int (Vela::MControl::*doubleClick)(unsigned, CPoint);
+    } cases[] = {
+        {"left", &Vela::MControl::OnLButtonDblClk},
+        {"right", &Vela::MControl::OnRButtonDblClk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        Recorder top;
+        Box root(&top, 3, CRect(0, 0, 100, 100));
+        bool gone = false;
+        Box* child =
+            root.Add(new VelaTest::Guarded<LeavesOnPress>(nullptr, 5, CRect(10, 10, 30, 30)));
+        child->deleted = &gone;
+        child->consume = 1;  // takes the move: the hover child
+        root.OnMouseMove(0, CPoint(15, 15));
+        ASSERT_EQ(child, root.Hover());
+
+        // No double-click flag: the child handles the double-click as a press, which removes it.
+        EXPECT_EQ(0, (root.*c.doubleClick)(0, CPoint(15, 15)));
+        EXPECT_TRUE(gone);
+        EXPECT_EQ(nullptr, root.Hover());
+        EXPECT_TRUE(root.GetControls().empty());
+    }
+}
+
 TEST(MControlInput, KeysGoDownTheChainOfFocusedChildren) {
     Recorder top;
     Box root(&top, 3, CRect(0, 0, 100, 100));

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "vela/MControl.h"
@@ -221,6 +222,11 @@ TEST(MControlTree, RemovingAControlDeletesItAndTakesItFromTheHost) {
     EXPECT_EQ(nullptr, host.focus);
     EXPECT_TRUE(host.timerList.empty());
     EXPECT_TRUE(root.GetControls().empty());
+    // The host let go of both before they went: the removed control first.
+    ASSERT_FALSE(host.forgotten.empty());
+    EXPECT_EQ(a, host.forgotten.front());
+    EXPECT_NE(host.forgotten.end(),
+              std::find(host.forgotten.begin(), host.forgotten.end(), grandchild));
 
     Box stranger(&top, 8, CRect());
     root.RemoveControl(&stranger);  // not a child: nothing happens

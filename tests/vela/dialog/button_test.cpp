@@ -208,5 +208,10 @@ TEST_F(MButtonTest, TheIconStripComesFromTheSkinFolder) {
     EXPECT_EQ(CRect(0, 0, 25, 20), button.IconFrame());  // the previous icon stays
     EXPECT_EQ(1, button.SetIconImage(kStrip, 5));
     EXPECT_EQ(CRect(0, 0, 20, 20), button.IconFrame());
+    for (int count : {0, -1}) {  // no strip has fewer than one frame: refused, icon kept
+        EXPECT_EQ(0, button.SetIconImage(kStrip, count)) << count;
+        EXPECT_EQ(CRect(0, 0, 20, 20), button.IconFrame()) << count;
+        EXPECT_EQ(5, button.IconCount()) << count;
+    }
     EXPECT_EQ(updates, m_top.updates.size());  // no repaint
 }

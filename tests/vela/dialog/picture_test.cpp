@@ -164,6 +164,39 @@ TEST_F(MPictureTest, ImagesComeFromTheSkinFolderOrTheApplicationsResources) {
     EXPECT_EQ(0u, Paint(picture)->Rgb(kLeft + 25, kTop + 20));
 }
 
+TEST_F(MPictureTest, AFrameCountBelowOneIsRefusedAndChangesNothing) {
+    struct Counted : MPicture {
+        using MPicture::MPicture;
+        int Count() const { return m_imageCount; }
+    };
+    Recorder top;
+    const CRect rect(kLeft, kTop, kLeft + 50, kTop + 40);
+    Counted picture(&top, 5, rect, 1, 1);
+    ASSERT_EQ(1, picture.SetImage(kHalves, 2));
+    picture.SetShowMode(Vela::ShowModeStretch, 0);
+    const size_t updates = top.updates.size();
+    const struct {
+        const char* what;
+        std::function<int(MPicture&)> call;
+    } refused[] = {
+        {"file, 0 frames", [](MPicture& p) { return p.SetImage(kCoords, 0); }},
+        {"file, -1 frames", [](MPicture& p) { return p.SetImage(kCoords, -1); }},
+        {"resource, 0 frames",
+         [](MPicture& p) { return p.SetImage(VelaFixtures::kStripPng, L"PNG", 0); }},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(0, r.call(picture));
+        EXPECT_EQ(CSize(10, 10), picture.GetImageSize());
+        EXPECT_EQ(2, picture.Count());
+        EXPECT_EQ(rect, picture.GetRect());
+        EXPECT_EQ(updates, top.updates.size());
+    }
+    // The image is still there: its first frame (red) stretched over the picture.
+    picture.SetUpdate(0, 0);
+    EXPECT_TRUE(NearRgb(0xFF0000, Paint(picture)->Rgb(kLeft + 25, kTop + 20)));
+}
+
 TEST_F(MPictureTest, ShowModeChangesRepaintOnlyWhenTheyChangeSomething) {
     Recorder top;
     MPicture picture(&top, 5, CRect(0, 0, 20, 20), 1, 1);

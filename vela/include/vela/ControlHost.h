@@ -70,6 +70,12 @@ public:
     // message until that message is handled, so the window's input and painting are not
     // starved.
     virtual void PostControlUpdates() = 0;
+
+    // The control is about to be deleted, with every control below it: the host drops what
+    // it keeps of them (window timers, the caret owner, hover and focus), so that nothing
+    // reaches them afterwards. Called on the window thread by whoever deletes a control, and
+    // by the control's destructor.
+    virtual void ForgetControl(MControl* control) = 0;
 };
 
 }  // namespace Vela

@@ -47,8 +47,8 @@ public:
     // Where the title goes, relative to the button's top-left; empty: the whole button.
     // No repaint.
     void SetTextRect(CRect rect);
-    // The button's own icon strip from the skin folder (count 1 or more), for derived
-    // buttons to draw. 1 on success; 0 keeps the previous icon. No repaint.
+    // The button's own icon strip from the skin folder, for derived buttons to draw. 1 on
+    // success; 0 (also for a count below 1) keeps the previous icon. No repaint.
     int SetIconImage(const wchar_t* name, int count);
 
 protected:

@@ -109,6 +109,7 @@ public:
     // Depth first through the controls, then through the areas; never this control.
     MControl* GetControl(unsigned id);
     // Deletes the first match in the control list (areas are not searched); returns 0.
+    // A removed control and everything below it leave the host first (ForgetControl).
     int RemoveControl(MControl* control);
     void RemoveAllControl();
 
@@ -265,6 +266,9 @@ protected:
     int m_keyNotify = 0;         // report routed keys to the parent (code 14)
 
 private:
+    // Deletes a child taken out of a list: off the host's timer lists, forgotten by the host
+    // (ControlHost::ForgetControl), then deleted with its subtree.
+    void DeleteChild(MControl* child);
     // The one way up for repaint requests: straight to the parent on the host window's
     // thread (or without a host window), recorded and handed to the host otherwise.
     void SendUpdate(CRect rect, int update);
@@ -279,6 +283,11 @@ private:
                    RouteHandler ownHandler);
     int RouteRelease(unsigned flags, CPoint point, RouteHandler childHandler,
                      RouteHandler ownHandler);
+    // A double-click at the hover child (point already the child's): its double-click
+    // handler, then, when that did not take it and the child has no double-click flag, its
+    // press handler, unless the first call removed the child.
+    int RouteDoubleClick(unsigned flags, CPoint point, RouteHandler doubleClick,
+                         RouteHandler press);
 
     // A repaint request recorded off the window thread, waiting to be passed on. The lock is
     // a leaf: nothing else is taken while it is held.

@@ -32,9 +32,11 @@ public:
     int DrawControl(HDC& target, CRect clip) override;
     // The picture's own copy of a resource image of the application's module (Manager's
     // instance). 1 on success; 0 leaves the picture without an image and asks for no repaint.
+    // A count below 1 is refused (0) and changes nothing.
     int SetImage(unsigned id, const std::wstring& type, int count) override;
     // The picture's own copy of a file of the skin folder. 1 on success; 0 leaves the picture
-    // without an image. Repaints either way. count is 1 or more.
+    // without an image. Repaints either way. A count below 1 is refused (0) and changes
+    // nothing, not even the image.
     int SetImage(const wchar_t* name, int count) override;
 
     // --- Operations ------------------------------------------------------------------------

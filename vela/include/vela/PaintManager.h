@@ -53,11 +53,28 @@ public:
     // Posted to the host window by PostControlUpdates; the owner passes it on to
     // OnWindowMessage like any other message.
     static constexpr UINT kFlushUpdatesMessage = WM_APP + 0x0F1;
-    // Window timers of the host window that control timers never get.
-    static constexpr UINT kMessageShowTimer = 66;
-    static constexpr UINT kMessageFadeTimer = 88;
-    static constexpr UINT kProgressTimer = 99;
-    static constexpr UINT kCaretTimer = 6553;
+    // Window timer ids of the host window. The library sets these timers on it:
+    //   0 .. kControlTimerIdLimit - 1  control timers (SetTimer), handed out in turn; the
+    //                                   message panel's three ids below lie in this range and
+    //                                   are never given to a control
+    //   kMessageShowTimer, kMessageFadeTimer, kProgressTimer  the message/progress panel
+    //   kCaretTimer                     the caret's blink
+    // (The multimedia timer is not a window timer.) Every WM_TIMER of the window reaches
+    // OnTimer, which ticks the controls holding that id: a program that sets timers of its
+    // own on the same window takes ids for which IsProgramTimerId holds, that is from
+    // kFirstProgramTimerId up, except kCaretTimer. (Enumerators: constants without storage,
+    // so a program can use them anywhere, also where a reference is bound to them.)
+    enum : UINT {
+        kControlTimerIdLimit = 240,
+        kFirstProgramTimerId = kControlTimerIdLimit,
+        kMessageShowTimer = 66,
+        kMessageFadeTimer = 88,
+        kProgressTimer = 99,
+        kCaretTimer = 6553,
+    };
+    static constexpr bool IsProgramTimerId(UINT_PTR id) {
+        return id >= kFirstProgramTimerId && id != kCaretTimer;
+    }
     // The tool id of the system tooltip.
     static constexpr UINT kTooltipToolId = 1313;
 
@@ -93,6 +110,10 @@ public:
     ImgResInfo* AddImgResInfo(UINT id, const wchar_t* type, int count,
                               int fromApplication) override;
     void PostControlUpdates() override;
+    // Drops the hover and focus control, the caret owner and the window timers when they are
+    // control or lie below it (focus quietly: the control is going). Called before a control
+    // is deleted, by whoever deletes it, and by the control's own destructor.
+    void ForgetControl(MControl* control) override;
 
     // --- Painting and invalidation -----------------------------------------------------------
     void Invalidate();
@@ -229,6 +250,11 @@ public:
 
     // --- Drag and drop -----------------------------------------------------------------------
     int InitDragDrop();
+    // A dropped image goes to the host window as STM_SETIMAGE (IMAGE_BITMAP). A control takes
+    // it by answering that message non-zero in its OnWindowMessage: the bitmap is then its
+    // own, and it deletes the image it replaces itself. An image that no control takes is
+    // deleted again, and so is a non-null image the message returns. A DIB whose header does
+    // not fit its block is refused. Always true: the medium is released by Drop.
     bool OnDrop(FORMATETC* format, STGMEDIUM& medium, DWORD* effect) override;
 
     // --- Control factory and lists -----------------------------------------------------------
@@ -289,7 +315,6 @@ private:
         Gdiplus::Status added);
     // input (PaintManagerInput.cpp)
     int StartDrag();
-    void ForgetControl(MControl* removed);  // hover, focus, caret owner, timer records
     static bool InSubtree(MControl* root, MControl* control);
     // timers (PaintManagerTimers.cpp)
     bool NativeIdInUse(UINT id) const;
@@ -361,6 +386,7 @@ private:
     std::vector<HANDLE> m_memoryFonts;          // owned: RemoveFontMemResourceEx
     CRITICAL_SECTION m_fontLock;
     std::atomic<bool> m_flushPosted{false};  // a kFlushUpdatesMessage is on its way
+    LPARAM m_unclaimedImage = 0;  // the last STM_SETIMAGE image that no control took
 };
 
 }  // namespace Vela

@@ -1,0 +1,143 @@
+#include "device/HidCallThread.h"
+
+#include <process.h>
+
+#include <atomic>
+#include <mutex>
+#include <utility>
+
+namespace Corvane {
+
+namespace {
+
+// How long the end of an idle thread is waited for: it only has to wake up.
+const DWORD kIdleEndWaitMs = 1000;
+
+std::atomic<int> g_callsOut{0};
+
+}  // namespace
+
+struct HidCallThread::Shared {
+    UniqueHandle wake;  // owned; auto-reset: a job or the end is waiting
+    UniqueHandle done;  // owned; manual reset: the jobs out came back
+    std::mutex lock;    // guards everything below
+    Job current;        // handed to the thread by Run
+    Job queued;         // runs right after the current one
+    bool busy = false;  // from Run until current and queued came back
+    bool quit = false;
+};
+
+namespace {
+
+unsigned __stdcall CallThreadProc(void* argument) {
+    // The thread holds its own reference: a HidCallThread destroyed while a job is out
+    // leaves the state alive until the job has come back.
+    std::unique_ptr<std::shared_ptr<HidCallThread::Shared>> holder(
+        static_cast<std::shared_ptr<HidCallThread::Shared>*>(argument));
+    HidCallThread::Shared& shared = **holder;
+    for (;;) {
+        ::WaitForSingleObject(shared.wake.get(), INFINITE);
+        HidCallThread::Job job;
+        {
+            std::lock_guard<std::mutex> lock(shared.lock);
+            if (!shared.busy) {
+                if (shared.quit) break;
+                continue;
+            }
+            job = std::move(shared.current);
+            shared.current = nullptr;
+        }
+        for (;;) {
+            if (job) job();
+            job = nullptr;  // whatever it holds goes before it counts as back
+            std::lock_guard<std::mutex> lock(shared.lock);
+            if (shared.queued) {
+                job = std::move(shared.queued);
+                shared.queued = nullptr;
+                continue;
+            }
+            shared.busy = false;
+            --g_callsOut;
+            ::SetEvent(shared.done.get());
+            break;
+        }
+        std::lock_guard<std::mutex> lock(shared.lock);
+        if (shared.quit) break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<HidCallThread> HidCallThread::Start() {
+    auto shared = std::make_shared<Shared>();
+    shared->wake.reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    shared->done.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!shared->wake || !shared->done) return nullptr;
+    auto* holder = new std::shared_ptr<Shared>(shared);
+    const uintptr_t thread = ::_beginthreadex(nullptr, 0, &CallThreadProc, holder, 0, nullptr);
+    if (thread == 0) {
+        delete holder;
+        return nullptr;
+    }
+    return std::unique_ptr<HidCallThread>(
+        new HidCallThread(std::move(shared), UniqueHandle(reinterpret_cast<HANDLE>(thread))));
+}
+
+HidCallThread::HidCallThread(std::shared_ptr<Shared> shared, UniqueHandle thread)
+    : m_shared(std::move(shared)), m_thread(std::move(thread)) {}
+
+HidCallThread::~HidCallThread() {
+    bool busy = false;
+    {
+        std::lock_guard<std::mutex> lock(m_shared->lock);
+        m_shared->quit = true;
+        busy = m_shared->busy;
+    }
+    ::SetEvent(m_shared->wake.get());
+    if (!busy) ::WaitForSingleObject(m_thread.get(), kIdleEndWaitMs);
+}
+
+bool HidCallThread::Busy() const {
+    std::lock_guard<std::mutex> lock(m_shared->lock);
+    return m_shared->busy;
+}
+
+HidCallThread::Outcome HidCallThread::Run(Job job, DWORD limitMs, const StopSignal* stop) {
+    if (stop != nullptr && stop->Requested()) return Outcome::kRefused;  // nothing new after a stop
+    Shared& shared = *m_shared;
+    {
+        std::lock_guard<std::mutex> lock(shared.lock);
+        if (shared.busy) return Outcome::kRefused;
+        shared.busy = true;
+        ++g_callsOut;
+        shared.current = std::move(job);
+        ::ResetEvent(shared.done.get());
+    }
+    ::SetEvent(shared.wake.get());
+
+    const HANDLE stopEvent = stop != nullptr ? stop->handle() : nullptr;
+    const HANDLE waits[2] = {shared.done.get(), stopEvent};
+    ::WaitForMultipleObjects(stopEvent != nullptr ? 2 : 1, waits, FALSE, limitMs);
+
+    std::lock_guard<std::mutex> lock(shared.lock);
+    return shared.busy ? Outcome::kLate : Outcome::kDone;
+}
+
+bool HidCallThread::RunAfterCurrent(Job job) {
+    std::lock_guard<std::mutex> lock(m_shared->lock);
+    if (!m_shared->busy) return false;
+    m_shared->queued = std::move(job);
+    return true;
+}
+
+bool HidCallThread::WithdrawQueued() {
+    std::lock_guard<std::mutex> lock(m_shared->lock);
+    if (!m_shared->queued) return false;
+    m_shared->queued = nullptr;
+    return true;
+}
+
+int HidCallsOut() { return g_callsOut.load(); }
+
+}  // namespace Corvane
