@@ -16,6 +16,7 @@
 #include "support/TestPaths.h"
 
 using TestSupport::ChildProcess;
+using TestSupport::CountProcesses;
 using TestSupport::FindMainWindow;
 using TestSupport::FindMainWindowOn;
 using TestSupport::LayoutDir;
@@ -29,19 +30,6 @@ namespace {
 const DWORD kLimitMs = 20000;
 // The ordered shutdown's bound, counted from the close request.
 const DWORD kShutdownBoundMs = 2000;
-
-int CountProcesses(const wchar_t* name) {
-    int count = 0;
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more;
-         more = ::Process32NextW(snapshot, &entry)) {
-        if (::_wcsicmp(entry.szExeFile, name) == 0) ++count;
-    }
-    ::CloseHandle(snapshot);
-    return count;
-}
 
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -15,6 +15,7 @@
 #include "support/TestPaths.h"
 
 using TestSupport::ChildProcess;
+using TestSupport::CountProcesses;
 using TestSupport::CloseAndExpectOrderedExit;
 using TestSupport::FindMainWindow;
 using TestSupport::SetRefusingUpdateRoot;
@@ -35,19 +36,6 @@ int CountMainWindows() {
          hwnd = ::FindWindowExW(nullptr, hwnd, L"DeviceMainDlg", nullptr)) {
         ++count;
     }
-    return count;
-}
-
-int CountProcesses(const wchar_t* name) {
-    int count = 0;
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more;
-         more = ::Process32NextW(snapshot, &entry)) {
-        if (::_wcsicmp(entry.szExeFile, name) == 0) ++count;
-    }
-    ::CloseHandle(snapshot);
     return count;
 }
 

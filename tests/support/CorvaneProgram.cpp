@@ -4,6 +4,8 @@
 
 #include <shlobj.h>
 
+#include <tlhelp32.h>
+
 #include <string>
 
 namespace TestSupport {
@@ -37,6 +39,19 @@ HWND FindMainWindowOn(const std::wstring& desktop) {
     ::EnumDesktopWindows(handle, &MatchMainWindow, reinterpret_cast<LPARAM>(&found));
     ::CloseDesktop(handle);
     return found;
+}
+
+int CountProcesses(const wchar_t* name) {
+    int count = 0;
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more;
+         more = ::Process32NextW(snapshot, &entry)) {
+        if (::_wcsicmp(entry.szExeFile, name) == 0) ++count;
+    }
+    ::CloseHandle(snapshot);
+    return count;
 }
 
 HWND ShowFromTray(DWORD limitMs) {

@@ -23,6 +23,9 @@ HWND FindMainWindowOn(const std::wstring& desktop);
 // The window, or null when it did not get there within limitMs.
 HWND ShowFromTray(DWORD limitMs);
 
+// The number of running processes with that executable name (any case).
+int CountProcesses(const wchar_t* name);
+
 // "<local application data>\Halvex Files\trace.log" of this user.
 std::wstring TraceFile();
 
