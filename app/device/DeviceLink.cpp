@@ -1,5 +1,8 @@
 #include "device/DeviceLink.h"
 
+#include <cmath>
+#include <limits>
+
 #include "device/HidManager.h"
 #include "device/Reports.h"
 #include "device/Temperature.h"
@@ -23,7 +26,11 @@ void DeviceLink::SetFahrenheit(bool fahrenheit) { m_fahrenheit.store(fahrenheit 
 
 void DeviceLink::SetRepaintWindow(HWND window) { m_window.store(window); }
 
+void DeviceLink::SetServerRunning(bool running) { m_serverRunning.store(running); }
+
 void DeviceLink::PostCommand(uint32_t code) { m_commands.Post(code); }
+
+void DeviceLink::ResumeFromSleep() { m_commands.Post(kConnectDisplay); }
 
 void DeviceLink::RunPass(const StopSignal& stop) {
     uint32_t code = 0;
@@ -68,9 +75,25 @@ void DeviceLink::RefreshDisplay(const StopSignal& stop) {
     if (FeedDisplays(&stop)) stop.Wait(kRefreshWaitMs);
 }
 
+void DeviceLink::RepaintWindow() const {
+    const HWND window = m_window.load();
+    if (window == nullptr) return;
+    RECT client;
+    if (::GetClientRect(window, &client)) ::InvalidateRect(window, &client, FALSE);
+}
+
 bool DeviceLink::FeedDisplays(const StopSignal* stop) {
     const SensorRecord* record = m_record.load();
     if (record == nullptr) return false;
+    if (!m_serverRunning.load()) {
+        // The server is gone: what the record holds is no reading. The readout says so
+        // once; the displays keep what they show (no report means no new number).
+        if (!std::isnan(Vela::Manager::GetCPUTemp())) {
+            Vela::Manager::SetCPUTemp(std::numeric_limits<float>::quiet_NaN());
+            RepaintWindow();
+        }
+        return false;
+    }
     // One load: the trace shows the very value that is sent.
     const float value = LoadCpuTemperature(record);
     int celsius = 0;
@@ -81,11 +104,7 @@ bool DeviceLink::FeedDisplays(const StopSignal* stop) {
     const int shown = ShownTemperature(celsius, m_fahrenheit.load() == 1);
     const TemperatureReport report = BuildTemperatureReport(shown);
     Vela::Manager::SetCPUTemp(static_cast<float>(shown));
-    const HWND window = m_window.load();
-    if (window != nullptr) {
-        RECT client;
-        if (::GetClientRect(window, &client)) ::InvalidateRect(window, &client, FALSE);
-    }
+    RepaintWindow();
     TraceLog(kTraceInfo, "buffer[3]: %d, buffer[4]: %d, buffer[5]: %d", report.bytes[3],
              report.bytes[4], report.bytes[5]);
     HidManager::Instance().SendToAll(report, stop);

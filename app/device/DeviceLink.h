@@ -35,11 +35,18 @@ public:
     void SetFahrenheit(bool fahrenheit);
     // The window each refresh repaints (not owned; null: none).
     void SetRepaintWindow(HWND window);
+    // Whether the sensor server runs (ServerSupervisor): while it does not, the record
+    // holds a last value, not a live one, and a refresh sends nothing, traces nothing and
+    // has the window show "--".
+    void SetServerRunning(bool running);
     // The queue itself, for OnDeviceChangeMessage.
     CommandQueue& Commands() { return m_commands; }
 
     // Operations (window thread)
     void PostCommand(uint32_t code);
+    // After a wake from sleep: the displays' handles may have gone stale without a
+    // notice, so one display connection (command 1) is queued.
+    void ResumeFromSleep();
 
     // Operations (worker thread)
     void RunPass(const StopSignal& stop);
@@ -54,6 +61,8 @@ public:
     bool FeedDisplays(const StopSignal* stop = nullptr);
 
 private:
+    void RepaintWindow() const;
+
     struct UnmapView {
         void operator()(const SensorRecord* view) const { ::UnmapViewOfFile(view); }
     };
@@ -65,6 +74,7 @@ private:
     std::atomic<const SensorRecord*> m_record{nullptr};        // m_view, once mapped
     std::atomic<int> m_fahrenheit{0};                          // 0 Celsius, 1 Fahrenheit
     std::atomic<HWND> m_window{nullptr};                       // not owned
+    std::atomic<bool> m_serverRunning{true};
 };
 
 }  // namespace Corvane

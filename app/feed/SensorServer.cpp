@@ -49,7 +49,7 @@ bool IsWindows10OrLater() {
     return major >= 10;
 }
 
-void LaunchSensorServer() {
+UniqueHandle StartSensorServer() {
     // The module directory ends in a backslash, so the path holds a doubled one, which
     // Windows accepts. The server is named by its full path and its command line is that
     // path in quotes: an unquoted path in a folder with spaces would let the system try
@@ -66,12 +66,15 @@ void LaunchSensorServer() {
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
-    if (::CreateProcessW(path, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                         &startup, &info)) {
-        ::CloseHandle(info.hThread);
-        ::CloseHandle(info.hProcess);
+    if (!::CreateProcessW(path, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &info)) {
+        return UniqueHandle();
     }
+    ::CloseHandle(info.hThread);
+    return UniqueHandle(info.hProcess);
 }
+
+void LaunchSensorServer() { StartSensorServer(); }
 
 SensorWatch::SensorWatch(Launcher launch) : m_launch(std::move(launch)) {}
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "feed/SensorRecord.h"
+#include "shell/Handle.h"
 
 namespace Corvane {
 
@@ -22,6 +23,9 @@ bool IsWindows10OrLater();
 // Starts the server once from "<module dir>\Fennick\" (Windows 10 and later) or
 // "<module dir>\FennickWin7\"; keeps no handle. Failures are silent.
 void LaunchSensorServer();
+
+// The same start, handing back the server's process handle (null when it failed).
+UniqueHandle StartSensorServer();
 
 // The watch of timer 300. Each tick launches the server while the record shows it
 // silent; after the twelfth tick the timer is to be killed.

@@ -63,7 +63,7 @@ int DeviceMainDlg::OnInitDialog() {
     LoadUnitBackground();
 
     RegisterLogonTask();  // its outcome is not looked at
-    LaunchSensorServer();
+    m_server.Launch();
     InitTrayIcon();
     // Created visible and topmost; the modal run hides it until the tray icon is clicked.
     SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
@@ -193,6 +193,8 @@ long DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) 
         return OnTrayNotify(wparam, lparam);
     case WM_UPDATE_RESULT:
         return OnUpdateResult(wparam, lparam);
+    case WM_POWERBROADCAST:
+        return OnPowerBroadcast(wparam);
     case WM_DEVICECHANGE:
         OnDeviceChangeMessage(wparam, lparam, m_link.Commands());
         return 0;
@@ -211,7 +213,7 @@ long DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) 
 
 void DeviceMainDlg::OnTimer(UINT_PTR id) {
     if (id == kSensorWatchTimerId) {
-        if (!m_sensorWatch.Tick(m_link.Record())) KillTimer(kSensorWatchTimerId);
+        OnSensorTimer();
     } else if (id == TIMER_TRAY_READD) {
         // The notification area may not have been ready at logon: add the icon once more.
         KillTimer(TIMER_TRAY_READD);
@@ -219,6 +221,28 @@ void DeviceMainDlg::OnTimer(UINT_PTR id) {
         m_trayIcon.Install(GetSafeHwnd(), GetSkinFolder() + L"Corvane.ico");
         MoveToCorner();
     }
+}
+
+// Timer 300: in the first minute the watch starts the server while the record shows it
+// silent; after it, the supervision starts it again when its process has ended.
+void DeviceMainDlg::OnSensorTimer() {
+    if (m_watching) {
+        m_watching = m_sensorWatch.Tick(m_link.Record());
+        return;
+    }
+    m_server.Supervise();
+    m_link.SetServerRunning(m_server.ServerRunning());
+}
+
+// After a wake from sleep the displays are connected afresh, the server is made to run
+// and the next refresh sends at once.
+long DeviceMainDlg::OnPowerBroadcast(WPARAM event) {
+    if (event == PBT_APMRESUMEAUTOMATIC || event == PBT_APMRESUMESUSPEND) {
+        m_link.ResumeFromSleep();
+        m_server.EnsureRunning();
+        m_link.SetServerRunning(m_server.ServerRunning());
+    }
+    return TRUE;
 }
 
 long DeviceMainDlg::OnUpdateResult(WPARAM kind, LPARAM newer) {

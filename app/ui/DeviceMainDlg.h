@@ -3,13 +3,15 @@
 // the unit, the close picture hides it. It starts hidden at the lower right corner of
 // the work area; the tray icon brings it up. Its initialisation reads the settings,
 // starts the sensor server, installs the tray icon, starts the worker that feeds the
-// displays and sets the server watch.
+// displays and sets the server watch, which after its first minute goes on as the
+// server's supervision for the whole run.
 #pragma once
 
 #include "device/CThreadBasic.h"
 #include "device/DeviceLink.h"
 #include "device/UpdateCommands.h"
 #include "feed/SensorServer.h"
+#include "feed/ServerSupervisor.h"
 #include "ui/TrayIcon.h"
 #include "update/UpdateMessages.h"
 #include "update/UpdateService.h"
@@ -58,6 +60,8 @@ private:
     void InitTrayIcon();
     long OnTrayNotify(WPARAM iconId, LPARAM mouseMessage);
     long OnUpdateResult(WPARAM kind, LPARAM newer);
+    long OnPowerBroadcast(WPARAM event);
+    void OnSensorTimer();
     void MoveToCorner();
     void LoadUnitBackground();
     void RepaintAll();
@@ -74,7 +78,9 @@ private:
     Vela::CRect m_closeRect;
     Vela::CRect m_unitRect;
     bool m_closeHover = false;
-    SensorWatch m_sensorWatch;
+    ServerSupervisor m_server{StartSensorServer};  // the server this program started
+    SensorWatch m_sensorWatch{[this] { m_server.Launch(); }};  // the first minute
+    bool m_watching = true;  // the watch's minute is not over
     TrayIcon m_trayIcon;
     DeviceLink m_link{this};  // the worker's queue, the sensor record, the displays
     std::unique_ptr<UpdateService> m_updates;  // owned; made before the worker starts

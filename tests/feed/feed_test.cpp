@@ -12,6 +12,7 @@
 
 #include "feed/SensorRecord.h"
 #include "feed/SensorServer.h"
+#include "feed/ServerSupervisor.h"
 #include "shell/Process.h"
 #include "support/ChildProcess.h"
 #include "support/TestPaths.h"
@@ -250,6 +251,99 @@ TEST(SensorWatch, UnmappedRecordIsNotReadAndPublishingServerIsLeftAlone) {
     for (int i = 0; i < 5; ++i) watch.Tick(&publishing);
     EXPECT_EQ(0, launches);
     EXPECT_EQ(6, watch.Ticks());
+}
+
+// A stand-in for the server's process: an event that is set when "the server" ends.
+class FakeServers {
+public:
+    Corvane::UniqueHandle Start() {
+        starts.push_back(now);
+        if (failStarts) return Corvane::UniqueHandle();
+        HANDLE process = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE mine = nullptr;
+        ::DuplicateHandle(::GetCurrentProcess(), process, ::GetCurrentProcess(), &mine, 0, FALSE,
+                          DUPLICATE_SAME_ACCESS);
+        m_current.reset(mine);
+        return Corvane::UniqueHandle(process);
+    }
+    void EndCurrent() { ::SetEvent(m_current.get()); }
+
+    ULONGLONG now = 0;
+    bool failStarts = false;
+    std::vector<ULONGLONG> starts;  // the clock at each start
+
+private:
+    Corvane::UniqueHandle m_current;
+};
+
+Corvane::ServerSupervisor MakeSupervisor(FakeServers& servers) {
+    return Corvane::ServerSupervisor([&servers] { return servers.Start(); }, [&servers] { return servers.now; });
+}
+
+// A server that dies at once is started again ever later (5 s, 10 s, 20 s, ... up to 5 min
+// after its last start); the watch tick (every 5 s) is when the program looks. A failed
+// start counts as a server that died at once.
+TEST(ServerSupervisor, AServerThatKeepsDyingIsStartedAtGrowingIntervals) {
+    for (bool failStarts : {false, true}) {
+        SCOPED_TRACE(failStarts ? "starts fail" : "servers die at once");
+        FakeServers servers;
+        servers.failStarts = failStarts;
+        Corvane::ServerSupervisor supervisor = MakeSupervisor(servers);
+        supervisor.Launch();
+        for (servers.now = 0; servers.now <= 1300000; servers.now += 5000) {
+            servers.EndCurrent();
+            supervisor.Supervise();
+        }
+        const std::vector<ULONGLONG> expected = {0,      5000,   15000,  35000,  75000,  155000,
+                                                 315000, 615000, 915000, 1215000};
+        EXPECT_EQ(expected, servers.starts);
+    }
+}
+
+TEST(ServerSupervisor, AServerThatRanAWhileIsStartedAgainAtOnceAndNotRunningMeanwhile) {
+    FakeServers servers;
+    Corvane::ServerSupervisor supervisor = MakeSupervisor(servers);
+    supervisor.Launch();
+    servers.now = 65000;
+    EXPECT_FALSE(supervisor.Supervise()) << "a running server is left alone";
+    EXPECT_TRUE(supervisor.ServerRunning());
+
+    servers.EndCurrent();  // after 65 s of life
+    servers.now = 70000;
+    EXPECT_TRUE(supervisor.Supervise());
+    EXPECT_EQ((std::vector<ULONGLONG>{0, 70000}), servers.starts);
+    EXPECT_TRUE(supervisor.ServerRunning());
+
+    // The new one dies at once: not running until its pause is over.
+    servers.EndCurrent();
+    servers.now = 75000;
+    EXPECT_TRUE(supervisor.Supervise());  // 5 s after its start
+    servers.EndCurrent();
+    servers.now = 80000;
+    EXPECT_FALSE(supervisor.Supervise());  // 10 s pause now
+    EXPECT_FALSE(supervisor.ServerRunning());
+    servers.now = 85000;
+    EXPECT_TRUE(supervisor.Supervise());
+    EXPECT_TRUE(supervisor.ServerRunning());
+}
+
+// A resume from sleep makes sure the server runs: an ended one is started at once (but
+// not twice within 5 s), a running one is left alone.
+TEST(ServerSupervisor, EnsureRunningStartsOnlyAnEndedServer) {
+    FakeServers servers;
+    Corvane::ServerSupervisor supervisor = MakeSupervisor(servers);
+    supervisor.Launch();
+    servers.now = 100000;
+    supervisor.EnsureRunning();
+    EXPECT_EQ(1u, servers.starts.size());
+    servers.EndCurrent();
+    supervisor.EnsureRunning();
+    EXPECT_EQ((std::vector<ULONGLONG>{0, 100000}), servers.starts);
+    servers.EndCurrent();
+    servers.now = 102000;
+    supervisor.EnsureRunning();
+    EXPECT_EQ(2u, servers.starts.size()) << "two starts within 5 s";
+    EXPECT_FALSE(supervisor.ServerRunning());
 }
 
 TEST_F(FeedTest, ServerThatPublishesIsLaunchedExactlyOnce) {

@@ -6,7 +6,10 @@
 // sets another period, 1 to 1000 ms): "cpu=<float>" and "alive=<float>" on separate lines;
 // a missing key keeps its last value ("nan" and "inf" are accepted). Without it, it writes
 // a slow synthetic CPU curve and liveness 1.
-// It runs until it is terminated.
+// It runs until it is terminated, or, to play a server that dies, until
+// SENSOR_STANDIN_EXIT_AFTER_MS milliseconds have passed (then it exits with code 3).
+// With SENSOR_STANDIN_WRITE_ONCE=1 it writes the record once and then no more, running on:
+// a server that hangs with its last value in the record.
 #include <windows.h>
 
 #include <cmath>
@@ -47,6 +50,15 @@ bool ReadValuesFile(const wchar_t* path, Values* values) {
 
 void Store(volatile float* field, float value) { *field = value; }
 
+// The number in the environment variable name, or fallback when it is unset or no number.
+ULONGLONG EnvironmentNumber(const wchar_t* name, ULONGLONG fallback) {
+    wchar_t text[32] = {};
+    if (::GetEnvironmentVariableW(name, text, 32) == 0) return fallback;
+    wchar_t* end = nullptr;
+    const unsigned long long value = std::wcstoull(text, &end, 10);
+    return end != text ? value : fallback;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -68,9 +80,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         const long value = std::wcstol(period, nullptr, 10);
         if (value >= 1 && value <= 1000) periodMs = static_cast<DWORD>(value);
     }
+    const ULONGLONG exitAfterMs = EnvironmentNumber(L"SENSOR_STANDIN_EXIT_AFTER_MS", 0);
+    const bool writeOnce = EnvironmentNumber(L"SENSOR_STANDIN_WRITE_ONCE", 0) == 1;
     Values values;
     const ULONGLONG start = ::GetTickCount64();
-    for (;;) {
+    for (bool first = true;; first = false) {
+        if (exitAfterMs != 0 && ::GetTickCount64() - start >= exitAfterMs) return 3;
+        if (writeOnce && !first) {
+            ::Sleep(periodMs);
+            continue;
+        }
         if (fromFile) {
             ReadValuesFile(path, &values);
         } else {

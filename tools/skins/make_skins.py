@@ -51,7 +51,9 @@ def background(path, celsius):
     cy = (t + b) // 2
     convert(
         # panel with a vertical gradient, clipped to a rounded rectangle
-        "-size", f"{WIDTH}x{HEIGHT}", f"gradient:{PANEL_TOP}-{PANEL_BOTTOM}",
+        # (the gradient gets an alpha channel first, or the mask's transparent corners
+        # come out opaque black; the mask's anti-aliased edge gives the soft rim)
+        "-size", f"{WIDTH}x{HEIGHT}", f"gradient:{PANEL_TOP}-{PANEL_BOTTOM}", "-alpha", "set",
         "(", "-size", f"{WIDTH}x{HEIGHT}", "xc:none", "-fill", "white",
         "-draw", f"roundrectangle 1,1 {WIDTH - 2},{HEIGHT - 2} 18,18", ")",
         "-compose", "DstIn", "-composite",

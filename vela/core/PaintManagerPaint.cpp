@@ -2,6 +2,7 @@
 // progress panel with its timers, repaint requests and control snapshots.
 #include "vela/PaintManager.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -247,7 +248,13 @@ void PaintManager::DrawInfo(Gdiplus::Graphics& graphics, int width) {
     format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap |
                           Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
     wchar_t text[16] = {};
-    std::swprintf(text, 16, L"%d", static_cast<int>(Manager::GetCPUTemp()));
+    // A value that is not a number means "no live reading" (and has no int form).
+    const float temp = Manager::GetCPUTemp();
+    if (std::isnan(temp)) {
+        std::swprintf(text, 16, L"--");
+    } else {
+        std::swprintf(text, 16, L"%d", static_cast<int>(temp));
+    }
     Gdiplus::SolidBrush brush(Gdiplus::Color(0xFFFBFBFB));
     const Gdiplus::RectF box(static_cast<float>(width / 2 - 60), 70.0f, 120.0f, 60.0f);
     graphics.DrawString(text, -1, &font, box, &format, &brush);

@@ -37,7 +37,8 @@ public:
     // GDI+ colour 0xAARRGGBB.
     static DWORD GetSelectColor();
 
-    // Written by the application's worker thread, read while painting.
+    // Written by the application's worker thread, read while painting. A value that is
+    // not a number is drawn as "--": no live reading.
     static void SetCPUTemp(float temp);
     static float GetCPUTemp();
 

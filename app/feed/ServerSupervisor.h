@@ -1,0 +1,66 @@
+// ServerSupervisor: keeps the sensor server this program started running for the whole
+// run. The first minute belongs to the watch (SensorWatch), which starts the server while
+// the record shows it silent; after it, a server process that has ended is started again
+// by the same path, at most once per 5 s, with a pause that doubles (5 s, 10 s, 20 s, up to
+// 5 min) while it keeps dying within a minute of its start. A server this program did not
+// start is left alone.
+//
+// Threads: everything but ServerRunning runs on the window thread, from the watch timer.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+
+#include "shell/Handle.h"
+
+namespace Corvane {
+
+class ServerSupervisor {
+public:
+    // Starts the server, handing back its process handle (null when the start failed).
+    using Starter = std::function<UniqueHandle()>;
+    // The clock in milliseconds; GetTickCount64 unless a test steps it.
+    using Clock = std::function<ULONGLONG()>;
+
+    static constexpr ULONGLONG kFirstPauseMs = 5000;
+    static constexpr ULONGLONG kLongestPauseMs = 5 * 60 * 1000;
+    static constexpr ULONGLONG kShortLifeMs = 60 * 1000;  // dying sooner makes the pause grow
+
+    explicit ServerSupervisor(Starter start, Clock clock = ::GetTickCount64);
+    ServerSupervisor(const ServerSupervisor&) = delete;
+    ServerSupervisor& operator=(const ServerSupervisor&) = delete;
+
+    // A start asked for by the program (its initialisation, the watch, a resume): the
+    // server's handle replaces the one kept before.
+    void Launch();
+
+    // Looks at the kept server; once it has ended, starts it again when its pause is
+    // over. True when it started it. Called on each watch tick after the first minute.
+    bool Supervise();
+
+    // A resume from sleep: starts the server at once when it has ended (still at most
+    // once per 5 s).
+    void EnsureRunning();
+
+    // False from the moment Supervise or EnsureRunning finds the kept server ended until
+    // it is started again: the record then holds a last value, not a live one. Safe on
+    // any thread.
+    bool ServerRunning() const { return m_running.load(); }
+
+
+private:
+    bool Ended();  // the kept server is gone (or never started); counts a death once
+    void StartNow();
+
+    Starter m_start;
+    Clock m_clock;
+    UniqueHandle m_process;          // owned; the server this program started last
+    ULONGLONG m_startedAt = 0;       // when it was started
+    ULONGLONG m_pauseMs = 0;         // of the current series of short lives; 0 outside one
+    bool m_deathCounted = false;     // the end of m_process has been counted
+    std::atomic<bool> m_running{true};
+};
+
+}  // namespace Corvane
