@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "device/HidManager.h"
 #include "device/Reports.h"
@@ -26,7 +27,9 @@ void DeviceLink::SetFahrenheit(bool fahrenheit) { m_fahrenheit.store(fahrenheit 
 
 void DeviceLink::SetRepaintWindow(HWND window) { m_window.store(window); }
 
-void DeviceLink::SetServerRunning(bool running) { m_serverRunning.store(running); }
+void DeviceLink::SetServerRunningQuery(std::function<bool()> serverRunning) {
+    m_serverRunning = std::move(serverRunning);
+}
 
 void DeviceLink::PostCommand(uint32_t code) { m_commands.Post(code); }
 
@@ -85,7 +88,7 @@ void DeviceLink::RepaintWindow() const {
 bool DeviceLink::FeedDisplays(const StopSignal* stop) {
     const SensorRecord* record = m_record.load();
     if (record == nullptr) return false;
-    if (!m_serverRunning.load()) {
+    if (m_serverRunning && !m_serverRunning()) {
         // The server is gone: what the record holds is no reading. The readout says so
         // once; the displays keep what they show (no report means no new number).
         if (!std::isnan(Vela::Manager::GetCPUTemp())) {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "device/CommandQueue.h"
@@ -35,10 +36,11 @@ public:
     void SetFahrenheit(bool fahrenheit);
     // The window each refresh repaints (not owned; null: none).
     void SetRepaintWindow(HWND window);
-    // Whether the sensor server runs (ServerSupervisor): while it does not, the record
-    // holds a last value, not a live one, and a refresh sends nothing, traces nothing and
-    // has the window show "--".
-    void SetServerRunning(bool running);
+    // Tells whether the sensor server runs (ServerSupervisor::ServerRunning; asked on
+    // the worker thread at each refresh, so it must be safe there). While it does not,
+    // the record holds a last value, not a live one, and a refresh sends nothing, traces
+    // nothing and has the window show "--". Set before the worker starts.
+    void SetServerRunningQuery(std::function<bool()> serverRunning);
     // The queue itself, for OnDeviceChangeMessage.
     CommandQueue& Commands() { return m_commands; }
 
@@ -74,7 +76,7 @@ private:
     std::atomic<const SensorRecord*> m_record{nullptr};        // m_view, once mapped
     std::atomic<int> m_fahrenheit{0};                          // 0 Celsius, 1 Fahrenheit
     std::atomic<HWND> m_window{nullptr};                       // not owned
-    std::atomic<bool> m_serverRunning{true};
+    std::function<bool()> m_serverRunning;  // empty: always running
 };
 
 }  // namespace Corvane

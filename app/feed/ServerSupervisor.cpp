@@ -10,16 +10,33 @@ namespace Corvane {
 ServerSupervisor::ServerSupervisor(Starter start, Clock clock)
     : m_start(std::move(start)), m_clock(std::move(clock)) {}
 
+ServerSupervisor::~ServerSupervisor() { StopWatching(); }
+
+void CALLBACK ServerSupervisor::OnProcessEnded(void* self, BOOLEAN /*timedOut*/) {
+    static_cast<ServerSupervisor*>(self)->m_running.store(false);
+}
+
+void ServerSupervisor::StopWatching() {
+    // Waits for a callback under way, so none runs on a process handle closed after this.
+    if (m_wait != nullptr) ::UnregisterWaitEx(m_wait, INVALID_HANDLE_VALUE);
+    m_wait = nullptr;
+}
+
 void ServerSupervisor::Launch() {
+    StopWatching();
     m_process = m_start();
     m_startedAt = m_clock();
     m_deathCounted = false;
-    m_running.store(true);
+    m_running.store(static_cast<bool>(m_process));
+    if (m_process && !::RegisterWaitForSingleObject(&m_wait, m_process.get(), &OnProcessEnded, this,
+                                                    INFINITE, WT_EXECUTEONLYONCE)) {
+        m_wait = nullptr;  // then the watch ticks notice the end
+    }
 }
 
 void ServerSupervisor::StartNow() {
-    TraceLog(kTraceWarn, "sensor server ended; started again %llu ms after its last start",
-             static_cast<unsigned long long>(m_clock() - m_startedAt));
+    TraceLog(kTraceWarn, "sensor server ended %llu ms after its start; started again",
+             static_cast<unsigned long long>(m_endedAt - m_startedAt));
     Launch();
 }
 
@@ -28,9 +45,10 @@ bool ServerSupervisor::Ended() {
     if (!m_deathCounted) {
         m_deathCounted = true;
         m_running.store(false);
+        m_endedAt = m_clock();
         // A server that keeps dying soon after its start waits longer each time; one that
         // ran a while ends the series.
-        const bool shortLife = m_clock() - m_startedAt < kShortLifeMs;
+        const bool shortLife = m_endedAt - m_startedAt < kShortLifeMs;
         m_pauseMs = !shortLife ? 0 : m_pauseMs == 0 ? kFirstPauseMs : std::min(m_pauseMs * 2, kLongestPauseMs);
     }
     return true;
@@ -38,15 +56,13 @@ bool ServerSupervisor::Ended() {
 
 bool ServerSupervisor::Supervise() {
     if (!Ended()) return false;
-    // The pause counts from the last start: a server that ran long is started again at
-    // once, one that keeps dying ever later.
-    if (m_clock() - m_startedAt < std::max(m_pauseMs, kFirstPauseMs)) return false;
+    if (m_clock() - m_endedAt < std::max(m_pauseMs, kFirstPauseMs)) return false;
     StartNow();
     return true;
 }
 
 void ServerSupervisor::EnsureRunning() {
-    if (!Ended() || m_clock() - m_startedAt < kFirstPauseMs) return;  // at most once per 5 s
+    if (!Ended() || m_clock() - m_startedAt < kFirstPauseMs) return;
     StartNow();
 }
 

@@ -1,11 +1,12 @@
 // ServerSupervisor: keeps the sensor server this program started running for the whole
 // run. The first minute belongs to the watch (SensorWatch), which starts the server while
-// the record shows it silent; after it, a server process that has ended is started again
-// by the same path, at most once per 5 s, with a pause that doubles (5 s, 10 s, 20 s, up to
-// 5 min) while it keeps dying within a minute of its start. A server this program did not
-// start is left alone.
+// the record shows it silent; after it, a server process that has ended is noticed on a
+// watch tick and started again by the same path no sooner than 5 s after that, with a
+// pause that doubles (5 s, 10 s, 20 s, up to 5 min) while it keeps dying within a minute
+// of its start. A server this program did not start is left alone.
 //
-// Threads: everything but ServerRunning runs on the window thread, from the watch timer.
+// Threads: everything but ServerRunning runs on the window thread, from the watch timer;
+// a wait registered on the server's process marks it ended the moment it ends.
 #pragma once
 
 #include <windows.h>
@@ -29,6 +30,7 @@ public:
     static constexpr ULONGLONG kShortLifeMs = 60 * 1000;  // dying sooner makes the pause grow
 
     explicit ServerSupervisor(Starter start, Clock clock = ::GetTickCount64);
+    ~ServerSupervisor();
     ServerSupervisor(const ServerSupervisor&) = delete;
     ServerSupervisor& operator=(const ServerSupervisor&) = delete;
 
@@ -36,28 +38,33 @@ public:
     // server's handle replaces the one kept before.
     void Launch();
 
-    // Looks at the kept server; once it has ended, starts it again when its pause is
-    // over. True when it started it. Called on each watch tick after the first minute.
+    // Looks at the kept server; once it has ended, starts it again when its pause since
+    // the end was noticed is over. True when it started it. Called on each watch tick
+    // after the first minute.
     bool Supervise();
 
-    // A resume from sleep: starts the server at once when it has ended (still at most
-    // once per 5 s).
+    // A resume from sleep: starts the server at once when it has ended (but not twice
+    // within 5 s).
     void EnsureRunning();
 
-    // False from the moment Supervise or EnsureRunning finds the kept server ended until
-    // it is started again: the record then holds a last value, not a live one. Safe on
-    // any thread.
+    // False from the moment the kept server ends (or its start failed) until it is
+    // started again: the record then holds a last value, not a live one. Safe on any
+    // thread.
     bool ServerRunning() const { return m_running.load(); }
 
 
 private:
-    bool Ended();  // the kept server is gone (or never started); counts a death once
+    bool Ended();  // the kept server is gone (or never started); counts an end once
     void StartNow();
+    void StopWatching();
+    static void CALLBACK OnProcessEnded(void* self, BOOLEAN timedOut);
 
     Starter m_start;
     Clock m_clock;
     UniqueHandle m_process;          // owned; the server this program started last
+    HANDLE m_wait = nullptr;         // owned; the registered wait on m_process
     ULONGLONG m_startedAt = 0;       // when it was started
+    ULONGLONG m_endedAt = 0;         // when its end was noticed
     ULONGLONG m_pauseMs = 0;         // of the current series of short lives; 0 outside one
     bool m_deathCounted = false;     // the end of m_process has been counted
     std::atomic<bool> m_running{true};

@@ -70,6 +70,7 @@ int DeviceMainDlg::OnInitDialog() {
 
     m_updates = std::make_unique<UpdateService>(ReadUpdateRoot(), kVersionText, GetSafeHwnd());
     m_link.SetRepaintWindow(GetSafeHwnd());
+    m_link.SetServerRunningQuery([this] { return m_server.ServerRunning(); });
     StartWorker();
     // The software check runs before the display is connected, the firmware check after.
     m_link.PostCommand(kCheckSoftwareAtStart);
@@ -231,7 +232,6 @@ void DeviceMainDlg::OnSensorTimer() {
         return;
     }
     m_server.Supervise();
-    m_link.SetServerRunning(m_server.ServerRunning());
 }
 
 // After a wake from sleep the displays are connected afresh, the server is made to run
@@ -240,7 +240,6 @@ long DeviceMainDlg::OnPowerBroadcast(WPARAM event) {
     if (event == PBT_APMRESUMEAUTOMATIC || event == PBT_APMRESUMESUSPEND) {
         m_link.ResumeFromSleep();
         m_server.EnsureRunning();
-        m_link.SetServerRunning(m_server.ServerRunning());
     }
     return TRUE;
 }

@@ -446,6 +446,83 @@ TEST_F(MainWindowTest, ThePressOnTheCloseButtonHidesTheWindow) {
     CloseAndExpectOrderedExit(corvane, kLimitMs);
 }
 
+namespace {
+// A window of one plain colour that stands in for the desktop behind the main window.
+class Backdrop {
+public:
+    Backdrop(const RECT& rect, COLORREF colour) : m_brush(::CreateSolidBrush(colour)) {
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = ::DefWindowProcW;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.hbrBackground = m_brush;
+        windowClass.lpszClassName = L"CorvaneTestBackdrop";
+        ::RegisterClassW(&windowClass);
+        m_window = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"CorvaneTestBackdrop", L"",
+                                     WS_POPUP | WS_VISIBLE, rect.left, rect.top, rect.right - rect.left,
+                                     rect.bottom - rect.top, nullptr, nullptr, windowClass.hInstance, nullptr);
+        ::UpdateWindow(m_window);
+    }
+    ~Backdrop() {
+        ::DestroyWindow(m_window);
+        ::DeleteObject(m_brush);
+    }
+    Backdrop(const Backdrop&) = delete;
+    Backdrop& operator=(const Backdrop&) = delete;
+
+private:
+    HBRUSH m_brush;   // owned
+    HWND m_window;    // owned
+};
+}  // namespace
+
+// The panel is rounded: outside its edge the desktop shows through (the skin art is
+// transparent there), and the window never asks for a taskbar button.
+TEST_F(MainWindowTest, TheDesktopShowsAtThePanelsCornersAndNoTaskbarButtonIsAsked) {
+    for (const wchar_t* name : {L"img_cpu_bkg5.png", L"img_cpu_bkg6.png"}) {
+        const Pixels art = LoadImageFile(LayoutDir() + L"skins\\theme1\\" + name);
+        ASSERT_FALSE(art.Empty()) << name;
+        for (const POINT& p : {POINT{0, 0}, POINT{art.width - 1, 0}, POINT{0, art.height - 1},
+                               POINT{art.width - 1, art.height - 1}}) {
+            EXPECT_EQ(0u, art.At(p.x, p.y) >> 24) << name << " at " << p.x << "," << p.y;
+        }
+    }
+
+    RECT work;
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const RECT corner = {work.right - 400, work.bottom - 300, work.right, work.bottom};
+    const uint32_t magenta = 0xFFFF00FF;
+    Backdrop backdrop(corner, RGB(255, 0, 255));
+    ChildProcess corvane = StartCorvane();
+    const HWND hwnd = ShowFromTray(kLimitMs);
+    ASSERT_NE(nullptr, hwnd);
+    RECT rect = {};
+    ::GetWindowRect(hwnd, &rect);
+    const int w = rect.right - rect.left;
+    const int h = rect.bottom - rect.top;
+    // Once the panel is on the screen (its middle is no longer the backdrop's colour),
+    // its corners show what lies behind the window.
+    Pixels shown;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            shown = CaptureScreen(rect);
+            return !shown.Empty() && ColourDistance(shown.At(w / 2, h / 2), magenta) > 200;
+        },
+        kLimitMs))
+        << "the panel does not show over the backdrop";
+    for (const POINT& p : {POINT{0, 0}, POINT{w - 1, 0}, POINT{0, h - 1}, POINT{w - 1, h - 1}}) {
+        EXPECT_LE(ColourDistance(shown.At(p.x, p.y), magenta), 24)
+            << "corner " << p.x << "," << p.y << " shows " << std::hex << shown.At(p.x, p.y);
+    }
+
+    // A tool window without the application-window style gets no taskbar button; the
+    // style holds after the paints that showing brought.
+    const LONG_PTR style = ::GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    EXPECT_NE(0, style & WS_EX_TOOLWINDOW);
+    EXPECT_EQ(0, style & WS_EX_APPWINDOW);
+    EXPECT_EQ(nullptr, ::GetWindow(hwnd, GW_OWNER));
+    CloseAndExpectOrderedExit(corvane, kLimitMs);
+}
+
 TEST_F(MainWindowTest, TheTrayMenuShowsTheNumberOfConnectedDisplays) {
     // The menu is drawn by the program's own process; it is compared pixel for pixel with
     // menus of the three texts that this test draws at the same place.

@@ -281,8 +281,8 @@ Corvane::ServerSupervisor MakeSupervisor(FakeServers& servers) {
 }
 
 // A server that dies at once is started again ever later (5 s, 10 s, 20 s, ... up to 5 min
-// after its last start); the watch tick (every 5 s) is when the program looks. A failed
-// start counts as a server that died at once.
+// after its end was noticed); the watch tick (every 5 s) is when the program looks. A
+// failed start counts as a server that died at once.
 TEST(ServerSupervisor, AServerThatKeepsDyingIsStartedAtGrowingIntervals) {
     for (bool failStarts : {false, true}) {
         SCOPED_TRACE(failStarts ? "starts fail" : "servers die at once");
@@ -294,13 +294,16 @@ TEST(ServerSupervisor, AServerThatKeepsDyingIsStartedAtGrowingIntervals) {
             servers.EndCurrent();
             supervisor.Supervise();
         }
-        const std::vector<ULONGLONG> expected = {0,      5000,   15000,  35000,  75000,  155000,
-                                                 315000, 615000, 915000, 1215000};
+        // Each end is noticed on the tick that follows it; the pause counts from there.
+        const std::vector<ULONGLONG> expected = {0,      5000,   20000,  45000,  90000,  175000,
+                                                 340000, 645000, 950000, 1255000};
         EXPECT_EQ(expected, servers.starts);
     }
 }
 
-TEST(ServerSupervisor, AServerThatRanAWhileIsStartedAgainAtOnceAndNotRunningMeanwhile) {
+// A server that ran a while is started again on the tick after its end was noticed; it
+// counts as not running from the moment it ends (the registered wait) until then.
+TEST(ServerSupervisor, AServerThatRanAWhileIsStartedAgainSoonAndNotRunningMeanwhile) {
     FakeServers servers;
     Corvane::ServerSupervisor supervisor = MakeSupervisor(servers);
     supervisor.Launch();
@@ -309,20 +312,28 @@ TEST(ServerSupervisor, AServerThatRanAWhileIsStartedAgainAtOnceAndNotRunningMean
     EXPECT_TRUE(supervisor.ServerRunning());
 
     servers.EndCurrent();  // after 65 s of life
+    EXPECT_TRUE(WaitUntil([&] { return !supervisor.ServerRunning(); }, 5000))
+        << "the end is not seen before the next tick";
     servers.now = 70000;
+    EXPECT_FALSE(supervisor.Supervise());  // noticed here
+    servers.now = 75000;
     EXPECT_TRUE(supervisor.Supervise());
-    EXPECT_EQ((std::vector<ULONGLONG>{0, 70000}), servers.starts);
+    EXPECT_EQ((std::vector<ULONGLONG>{0, 75000}), servers.starts);
     EXPECT_TRUE(supervisor.ServerRunning());
 
-    // The new one dies at once: not running until its pause is over.
-    servers.EndCurrent();
-    servers.now = 75000;
-    EXPECT_TRUE(supervisor.Supervise());  // 5 s after its start
+    // The new one dies at once: 5 s, then 10 s after each end is noticed.
     servers.EndCurrent();
     servers.now = 80000;
-    EXPECT_FALSE(supervisor.Supervise());  // 10 s pause now
-    EXPECT_FALSE(supervisor.ServerRunning());
+    EXPECT_FALSE(supervisor.Supervise());
     servers.now = 85000;
+    EXPECT_TRUE(supervisor.Supervise());
+    servers.EndCurrent();
+    servers.now = 90000;
+    EXPECT_FALSE(supervisor.Supervise());
+    servers.now = 95000;
+    EXPECT_FALSE(supervisor.Supervise());
+    EXPECT_FALSE(supervisor.ServerRunning());
+    servers.now = 100000;
     EXPECT_TRUE(supervisor.Supervise());
     EXPECT_TRUE(supervisor.ServerRunning());
 }

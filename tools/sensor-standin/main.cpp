@@ -9,7 +9,8 @@
 // It runs until it is terminated, or, to play a server that dies, until
 // SENSOR_STANDIN_EXIT_AFTER_MS milliseconds have passed (then it exits with code 3).
 // With SENSOR_STANDIN_WRITE_ONCE=1 it writes the record once and then no more, running on:
-// a server that hangs with its last value in the record.
+// a server that hangs with its last value in the record. SENSOR_STANDIN_START_LOG names a
+// file that gets a line at each start: the system's tick count in milliseconds.
 #include <windows.h>
 
 #include <cmath>
@@ -79,6 +80,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (::GetEnvironmentVariableW(L"SENSOR_STANDIN_PERIOD_MS", period, 16) > 0) {
         const long value = std::wcstol(period, nullptr, 10);
         if (value >= 1 && value <= 1000) periodMs = static_cast<DWORD>(value);
+    }
+    wchar_t startLog[MAX_PATH] = {};
+    if (::GetEnvironmentVariableW(L"SENSOR_STANDIN_START_LOG", startLog, MAX_PATH) > 0) {
+        if (FILE* log = ::_wfopen(startLog, L"ab")) {
+            std::fprintf(log, "%llu\n", static_cast<unsigned long long>(::GetTickCount64()));
+            std::fclose(log);
+        }
     }
     const ULONGLONG exitAfterMs = EnvironmentNumber(L"SENSOR_STANDIN_EXIT_AFTER_MS", 0);
     const bool writeOnce = EnvironmentNumber(L"SENSOR_STANDIN_WRITE_ONCE", 0) == 1;
