@@ -13,6 +13,8 @@ class CommandQueue {
 public:
     // Operations
     void Post(uint32_t code);
+    // Appends code unless it already waits in the queue; true when appended.
+    bool PostUnlessQueued(uint32_t code);
     // Removes the first code into *code; false when the queue is empty.
     bool TryTake(uint32_t* code);
 

@@ -17,7 +17,10 @@ namespace {
 const DWORD kRefreshWaitMs = 1000;
 }  // namespace
 
-DeviceLink::DeviceLink(UpdateCommands* updates) : m_updates(updates) {}
+DeviceLink::DeviceLink(UpdateCommands* updates, Clock clock)
+    : m_updates(updates),
+      m_resumed(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      m_clock(std::move(clock)) {}
 
 DeviceLink::~DeviceLink() = default;
 
@@ -33,7 +36,11 @@ void DeviceLink::SetServerRunningQuery(std::function<bool()> serverRunning) {
 
 void DeviceLink::PostCommand(uint32_t code) { m_commands.Post(code); }
 
-void DeviceLink::ResumeFromSleep() { m_commands.Post(kConnectDisplay); }
+void DeviceLink::ResumeFromSleep() {
+    // The wake first: a worker that wakes takes the connect on its next pass.
+    if (m_resumed) ::SetEvent(m_resumed.get());
+    m_commands.PostUnlessQueued(kConnectDisplay);
+}
 
 void DeviceLink::RunPass(const StopSignal& stop) {
     uint32_t code = 0;
@@ -43,6 +50,8 @@ void DeviceLink::RunPass(const StopSignal& stop) {
     }
     switch (code) {
     case kConnectDisplay:
+        // This connect serves a resume that came before: the refresh after it waits again.
+        if (m_resumed) ::ResetEvent(m_resumed.get());
         ConnectDisplay(&stop);
         break;
     case kCheckSoftwareAtStart:
@@ -64,6 +73,7 @@ void DeviceLink::RunPass(const StopSignal& stop) {
 
 void DeviceLink::ConnectDisplay(const StopSignal* stop) {
     HidManager::Instance().Connect(stop);
+    m_failedRefreshes = 0;  // fresh handles
     if (m_record.load() != nullptr) return;
     HANDLE mapping = nullptr;
     const SensorRecord* view = nullptr;
@@ -75,7 +85,17 @@ void DeviceLink::ConnectDisplay(const StopSignal* stop) {
 }
 
 void DeviceLink::RefreshDisplay(const StopSignal& stop) {
-    if (FeedDisplays(&stop)) stop.Wait(kRefreshWaitMs);
+    if (!FeedDisplays(&stop)) return;
+    // The stop first: when both are set, the pass ends for the stop.
+    HANDLE waits[2];
+    DWORD count = 0;
+    if (stop.handle() != nullptr) waits[count++] = stop.handle();
+    if (m_resumed) waits[count++] = m_resumed.get();
+    if (count == 0) {
+        ::Sleep(kRefreshWaitMs);
+        return;
+    }
+    ::WaitForMultipleObjects(count, waits, FALSE, kRefreshWaitMs);
 }
 
 void DeviceLink::RepaintWindow() const {
@@ -110,8 +130,27 @@ bool DeviceLink::FeedDisplays(const StopSignal* stop) {
     RepaintWindow();
     TraceLog(kTraceInfo, "buffer[3]: %d, buffer[4]: %d, buffer[5]: %d", report.bytes[3],
              report.bytes[4], report.bytes[5]);
-    HidManager::Instance().SendToAll(report, stop);
+    const SendOutcome outcome = HidManager::Instance().SendToAll(report, stop);
+    CountSendOutcome(outcome.displays, outcome.sent, stop);
     return true;
+}
+
+void DeviceLink::CountSendOutcome(int displays, int sent, const StopSignal* stop) {
+    // Sends cut short by the stop, and refreshes without displays, tell nothing.
+    if (displays == 0 || (stop != nullptr && stop->Requested())) return;
+    if (sent > 0) {
+        m_failedRefreshes = 0;
+        return;
+    }
+    if (++m_failedRefreshes < kStaleRefreshes) return;
+    const ULONGLONG now = m_clock();
+    if (m_staleReconnected && now - m_staleReconnectAt < kStaleReconnectGapMs) return;
+    m_staleReconnected = true;
+    m_staleReconnectAt = now;
+    TraceLog(kTraceWarn, "DeviceLink.cpp: no display took the last %d reports, connecting afresh",
+             m_failedRefreshes);
+    m_failedRefreshes = 0;
+    m_commands.PostUnlessQueued(kConnectDisplay);
 }
 
 }  // namespace Corvane

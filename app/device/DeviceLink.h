@@ -1,9 +1,14 @@
 // DeviceLink: what the worker's passes work on. The main window owns one; its RunPass
 // (CThreadBasic) calls RunPass here with the worker's stop.
-//   window thread: PostCommand, SetFahrenheit, SetRepaintWindow, Record (watch timer)
+//   window thread: PostCommand, ResumeFromSleep, SetFahrenheit, SetRepaintWindow,
+//                  SetServerRunningQuery, Record (watch timer)
 //   worker thread: RunPass and the work of the passes
 // A pass runs one queued command or, when none waits, one refresh: the CPU reading of
 // the sensor record, in the chosen unit, to the window's readout and to every display.
+//
+// hidapi's handles can go stale without a removal notice (a wake from sleep, a USB hub
+// that resets): every send on them fails while the display is there. Two things connect
+// the displays afresh then: a resume from sleep, and refreshes whose sends all fail.
 #pragma once
 
 #include <windows.h>
@@ -21,10 +26,20 @@
 
 namespace Corvane {
 
+// Refreshes in a row with a reading and open displays, and not one report sent, after
+// which the displays are connected afresh.
+inline constexpr int kStaleRefreshes = 3;
+// The least time between two such connects.
+inline constexpr ULONGLONG kStaleReconnectGapMs = 10000;
+
 class DeviceLink {
 public:
+    // The clock in milliseconds for the gap between reconnects; GetTickCount64 unless a
+    // test steps it (the gap is otherwise waited out in real time).
+    using Clock = std::function<ULONGLONG()>;
+
     // updates carries out codes 5 to 8 (not owned; null: they are removed and ignored).
-    explicit DeviceLink(UpdateCommands* updates);
+    explicit DeviceLink(UpdateCommands* updates, Clock clock = ::GetTickCount64);
     ~DeviceLink();
     DeviceLink(const DeviceLink&) = delete;
     DeviceLink& operator=(const DeviceLink&) = delete;
@@ -47,7 +62,9 @@ public:
     // Operations (window thread)
     void PostCommand(uint32_t code);
     // After a wake from sleep: the displays' handles may have gone stale without a
-    // notice, so one display connection (command 1) is queued.
+    // notice, so one display connection (command 1) is queued, unless one waits in the
+    // queue already (several resume messages in a row give one), and the refresh's
+    // one-second wait ends at once, so the connect and the next report follow.
     void ResumeFromSleep();
 
     // Operations (worker thread)
@@ -55,15 +72,19 @@ public:
     // Command 1: reopens the displays and maps the sensor record if not yet mapped.
     void ConnectDisplay(const StopSignal* stop = nullptr);
     // The refresh pass: FeedDisplays and, when there was a reading, a one-second wait
-    // that ends early on stop.
+    // that ends early on stop and on a resume from sleep.
     void RefreshDisplay(const StopSignal& stop);
     // A refresh without its wait. With a reading it traces it, hands the shown value to
     // the window's readout, repaints the window and sends the report to every display;
-    // false (and nothing done) when the record is unmapped or holds no reading.
+    // false (and nothing done) when the record is unmapped or holds no reading. After
+    // kStaleRefreshes such refreshes in a row in which displays were open and not one
+    // took the report, it queues a display connection, at most one per
+    // kStaleReconnectGapMs (the count goes on meanwhile).
     bool FeedDisplays(const StopSignal* stop = nullptr);
 
 private:
     void RepaintWindow() const;
+    void CountSendOutcome(int displays, int sent, const StopSignal* stop);
 
     struct UnmapView {
         void operator()(const SensorRecord* view) const { ::UnmapViewOfFile(view); }
@@ -77,6 +98,12 @@ private:
     std::atomic<int> m_fahrenheit{0};                          // 0 Celsius, 1 Fahrenheit
     std::atomic<HWND> m_window{nullptr};                       // not owned
     std::function<bool()> m_serverRunning;  // empty: always running
+    UniqueHandle m_resumed;  // owned; auto-reset: a resume cuts the refresh's wait short
+    // Worker thread only:
+    Clock m_clock;
+    int m_failedRefreshes = 0;          // in a row, since the last connect
+    bool m_staleReconnected = false;    // a stale reconnect was queued before
+    ULONGLONG m_staleReconnectAt = 0;   // when the last one was queued
 };
 
 }  // namespace Corvane

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "shell/TraceLog.h"
+
 namespace Corvane {
 
 struct DisplayChannel::Device {
@@ -25,6 +27,7 @@ const size_t kBufferBytes = 512 * sizeof(wchar_t);
 struct CallData {
     std::vector<uint8_t> buffer;
     int result = -1;
+    bool open = false;  // a handle was there to call
 };
 
 void CloseDevice(DisplayChannel::Device& device) {
@@ -81,9 +84,40 @@ int DisplayChannel::ReadProductString(wchar_t* text, size_t count, const StopSig
     return Call(kProductString, nullptr, 0, count, text, stop);
 }
 
+const char* DisplayChannel::FailureText(Failure failure) {
+    switch (failure) {
+    case Failure::kNone:
+        return "no failure";
+    case Failure::kRefused:
+        return "refused by the device";
+    case Failure::kNotOpen:
+        return "not open";
+    case Failure::kBusy:
+        return "an earlier call is still out";
+    case Failure::kNoAnswer:
+        return "no answer in time";
+    case Failure::kStopped:
+        return "stopped";
+    }
+    return "unknown";
+}
+
 int DisplayChannel::SendFeatureReport(const uint8_t* data, size_t copied, size_t length,
                                       const StopSignal* stop) {
-    return Call(kSendFeature, data, copied, length, nullptr, stop);
+    const int result = Call(kSendFeature, data, copied, length, nullptr, stop);
+    if (result >= 0) {
+        if (m_failedSends > 0) {
+            TraceLog(kTraceInfo, "DisplayChannel.cpp: reports reach %s again after %d failed",
+                     m_path.c_str(), m_failedSends);
+        }
+        m_failedSends = 0;
+    } else if (m_lastFailure == Failure::kStopped) {
+        // The worker stops: nothing about the display.
+    } else if (m_failedSends++ == 0) {
+        TraceLog(kTraceWarn, "DisplayChannel.cpp: report to %s failed: %s", m_path.c_str(),
+                 FailureText(m_lastFailure));
+    }
+    return result;
 }
 
 int DisplayChannel::GetFeatureReport(uint8_t* data, size_t length, const StopSignal* stop) {
@@ -94,6 +128,7 @@ int DisplayChannel::Call(int kind, const void* in, size_t copied, size_t length,
                          const StopSignal* stop) {
     // length counts wide characters for the product string, bytes for reports.
     const size_t bytes = kind == kProductString ? length * sizeof(wchar_t) : length;
+    m_lastFailure = Failure::kRefused;
     if (bytes > kBufferBytes || copied > bytes) return -1;
     auto call = std::make_shared<CallData>();
     call->buffer.assign(bytes, 0);
@@ -103,6 +138,7 @@ int DisplayChannel::Call(int kind, const void* in, size_t copied, size_t length,
         [device, call, kind, length] {
             hid_device* handle = device->handle.load();
             if (handle == nullptr) return;  // nothing open: -1
+            call->open = true;
             unsigned char* buffer = call->buffer.data();
             switch (kind) {
             case kProductString:
@@ -120,8 +156,15 @@ int DisplayChannel::Call(int kind, const void* in, size_t copied, size_t length,
         },
         kDisplayAnswerLimitMs, stop);
     // Refused or still out: the display counts as busy, its answer is nobody's.
-    if (outcome != HidCallThread::Outcome::kDone) return -1;
+    if (outcome != HidCallThread::Outcome::kDone) {
+        const bool stopped = stop != nullptr && stop->Requested();
+        m_lastFailure = stopped ? Failure::kStopped
+                        : outcome == HidCallThread::Outcome::kLate ? Failure::kNoAnswer
+                                                                   : Failure::kBusy;
+        return -1;
+    }
     if (out != nullptr && bytes > 0) std::memcpy(out, call->buffer.data(), bytes);
+    m_lastFailure = !call->open ? Failure::kNotOpen : call->result < 0 ? Failure::kRefused : Failure::kNone;
     return call->result;
 }
 

@@ -42,6 +42,21 @@ public:
     // True while the channel holds an open device handle.
     bool IsOpen() const;
 
+    // Why the last call of Operations below failed.
+    enum class Failure {
+        kNone,      // it did not fail
+        kRefused,   // hidapi's call returned -1: the handle is stale or the display gone
+        kNotOpen,   // nothing was open
+        kBusy,      // an earlier call is still out
+        kNoAnswer,  // no answer within kDisplayAnswerLimitMs: the call stays out
+        kStopped,   // the stop came first
+    };
+    Failure LastFailure() const { return m_lastFailure; }
+    static const char* FailureText(Failure failure);
+    // The reports sent through SendFeatureReport that failed since the last one that
+    // went out (a send cut short by the stop does not count).
+    int FailedSendsInARow() const { return m_failedSends; }
+
     // Operations: each returns what hidapi's call returned, or -1 when the display is
     // busy, did not answer in time, the stop came first, or nothing is open.
     // Opens the path; 0 when it is open afterwards (an open device is kept as it is).
@@ -55,6 +70,9 @@ public:
     // Reads the product string into text[count] (count at most 512), zero-filled first.
     int ReadProductString(wchar_t* text, size_t count, const StopSignal* stop);
     // Sends a feature report of length bytes: the first copied bytes of data, the rest zero.
+    // The first failure after a send that went out is traced (Warn) with its cause, the
+    // first send that goes out after failures at Info: one pair of lines per failing
+    // streak, however long it lasts.
     int SendFeatureReport(const uint8_t* data, size_t copied, size_t length,
                           const StopSignal* stop);
     // Reads a feature report of length bytes into data, which holds the request beforehand.
@@ -70,6 +88,9 @@ private:
     std::string m_path;
     std::shared_ptr<Device> m_device;      // shared with the jobs out
     std::unique_ptr<HidCallThread> m_calls;  // owned
+    // Written by the caller of the operations (the HID manager's lock keeps it one).
+    Failure m_lastFailure = Failure::kNone;
+    int m_failedSends = 0;
 };
 
 }  // namespace Corvane

@@ -240,17 +240,22 @@ void HidManager::DropIdleChannelsLocked() {
 
 void HidManager::PublishCountLocked() { m_count.store(static_cast<int>(m_displays.size())); }
 
-bool HidManager::SendToAll(const TemperatureReport& report, const StopSignal* stop) {
+SendOutcome HidManager::SendToAll(const TemperatureReport& report, const StopSignal* stop) {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (m_open == 0) return false;
+    SendOutcome outcome;
+    if (m_open == 0) return outcome;
+    outcome.connected = true;
     for (const auto& entry : m_displays) {
         if (!entry->channel) continue;
-        // The first 64 bytes of the report in a zero-filled 65-byte report; a failing
-        // send is ignored and the next display is tried all the same.
-        entry->channel->SendFeatureReport(report.bytes, kTemperatureReportSize - 1,
-                                          kTemperatureReportSize, stop);
+        ++outcome.displays;
+        // The first 64 bytes of the report in a zero-filled 65-byte report; after a
+        // failing send the next display is tried all the same.
+        if (entry->channel->SendFeatureReport(report.bytes, kTemperatureReportSize - 1,
+                                              kTemperatureReportSize, stop) >= 0) {
+            ++outcome.sent;
+        }
     }
-    return true;
+    return outcome;
 }
 
 bool HidManager::ReadFirmwareVersion(uint16_t* version, const StopSignal* stop) {

@@ -48,6 +48,15 @@ struct HidDeviceEntry {
     std::shared_ptr<DisplayChannel> channel;  // shared with the manager's channel list
 };
 
+// What one SendToAll did.
+struct SendOutcome {
+    bool connected = false;  // false before the first connect (and after CloseAll)
+    int displays = 0;        // the open displays the report went to
+    int sent = 0;            // those whose send succeeded
+    // There were displays to send to and not one took the report.
+    bool AllFailed() const { return displays > 0 && sent == 0; }
+};
+
 class HidManager {
 public:
     // The manager, created on first call (safe from any thread) and destroyed at
@@ -77,9 +86,10 @@ public:
     // later connect starts again.
     void Shutdown();
 
-    // Sends report to every open display in list order; a failing send is ignored.
-    // False before the first connect, true otherwise.
-    bool SendToAll(const TemperatureReport& report, const StopSignal* stop = nullptr);
+    // Sends report to every open display in list order; a failing send does not keep the
+    // report from the next display (each display traces its failing streaks, see
+    // DisplayChannel::SendFeatureReport).
+    SendOutcome SendToAll(const TemperatureReport& report, const StopSignal* stop = nullptr);
     // Asks the first open display for its firmware version.
     bool ReadFirmwareVersion(uint16_t* version, const StopSignal* stop = nullptr);
 

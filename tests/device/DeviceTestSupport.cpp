@@ -7,7 +7,7 @@ namespace {
 const wchar_t* const kHidsimVariables[] = {
     L"HIDSIM_DEVICES",   L"HIDSIM_FIRMWARE",  L"HIDSIM_LOG",       L"HIDSIM_REPLY_IDS",
     L"HIDSIM_FAIL_OPEN", L"HIDSIM_FAIL_SEND", L"HIDSIM_FAIL_GET",  L"HIDSIM_HANG",
-    L"HIDSIM_HANDLE_LOG", L"HIDSIM_CALL_LOG",
+    L"HIDSIM_HANDLE_LOG", L"HIDSIM_CALL_LOG",  L"HIDSIM_STALE_AFTER",
 };
 
 }  // namespace

@@ -72,7 +72,10 @@ TEST(HidManagerConnect, OpensEachDisplayCollectionOnceInEnumerationOrder) {
     // hidapi is asked for the display's ids only: it reads no other collection's strings.
     EXPECT_EQ(CallLines(sim, "enumerate "), (Lines{"enumerate 1a2c 444d"}));
 
-    ASSERT_TRUE(manager.SendToAll(BuildTemperatureReport(45)));
+    const Corvane::SendOutcome outcome = manager.SendToAll(BuildTemperatureReport(45));
+    ASSERT_TRUE(outcome.connected);
+    EXPECT_EQ(outcome.displays, 2);
+    EXPECT_EQ(outcome.sent, 2);
     EXPECT_EQ(sim.ReportLines(), (Lines{SendLine(0, "07ffff000405"), SendLine(3, "07ffff000405")}));
 }
 
@@ -96,31 +99,43 @@ TEST(HidManagerConnect, RebuildsTheListOnEveryConnect) {
     manager.Connect();
     EXPECT_EQ(manager.DisplayCount(), 0);
     sim.ClearLogs();
-    EXPECT_TRUE(manager.SendToAll(BuildTemperatureReport(45)));  // connected, nothing to send to
+    const Corvane::SendOutcome none = manager.SendToAll(BuildTemperatureReport(45));
+    EXPECT_TRUE(none.connected);  // connected, nothing to send to
+    EXPECT_EQ(none.displays, 0);
+    EXPECT_FALSE(none.AllFailed());
     EXPECT_TRUE(sim.ReportLines().empty());
 
     manager.CloseAll();
-    EXPECT_FALSE(manager.SendToAll(BuildTemperatureReport(45)));  // not connected
+    EXPECT_FALSE(manager.SendToAll(BuildTemperatureReport(45)).connected);  // not connected
 }
 
 TEST(HidManagerConnect, SkipsDisplaysThatFailAndFeedsTheOthers) {
     struct Case {
         const wchar_t* variable;
+        const wchar_t* value;
         int expectedCount;
+        int expectedSent;
         Lines expectedSends;
     } cases[] = {
         // held by another program: not opened, the next one is
-        {L"HIDSIM_FAIL_OPEN", 1, {SendLine(1, "07ffff000102")}},
+        {L"HIDSIM_FAIL_OPEN", L"0", 1, 1, {SendLine(1, "07ffff000102")}},
         // unplugged under the program: its send fails, the next display still gets it
-        {L"HIDSIM_FAIL_SEND", 2, {SendLine(0, "07ffff000102") + " fail", SendLine(1, "07ffff000102")}},
+        {L"HIDSIM_FAIL_SEND", L"0", 2, 1, {SendLine(0, "07ffff000102") + " fail", SendLine(1, "07ffff000102")}},
+        // both unplugged: every send fails
+        {L"HIDSIM_FAIL_SEND", L"*", 2, 0,
+         {SendLine(0, "07ffff000102") + " fail", SendLine(1, "07ffff000102") + " fail"}},
     };
     for (const Case& c : cases) {
         Hidsim sim(L"1A2C:444D:FF01:1,1A2C:444D:FF01:1");
-        sim.Set(c.variable, L"0");
+        sim.Set(c.variable, c.value);
         HidManager& manager = ClosedManager(sim);
         manager.Connect();
         EXPECT_EQ(manager.DisplayCount(), c.expectedCount);
-        EXPECT_TRUE(manager.SendToAll(BuildTemperatureReport(12)));
+        const Corvane::SendOutcome outcome = manager.SendToAll(BuildTemperatureReport(12));
+        EXPECT_TRUE(outcome.connected);
+        EXPECT_EQ(outcome.displays, c.expectedCount);
+        EXPECT_EQ(outcome.sent, c.expectedSent);
+        EXPECT_EQ(outcome.AllFailed(), c.expectedSent == 0);
         EXPECT_EQ(sim.ReportLines(), c.expectedSends);
     }
 }
@@ -173,7 +188,7 @@ TEST(HidManagerStuckDisplay, ADisplayThatNeverAnswersHoldsNeitherTheCallerNorThe
     EXPECT_EQ(manager.DisplayCount(), 2);
 
     for (int pass = 0; pass < 3; ++pass) {
-        EXPECT_TRUE(manager.SendToAll(BuildTemperatureReport(45)));
+        EXPECT_EQ(manager.SendToAll(BuildTemperatureReport(45)).sent, 1);
     }
     EXPECT_EQ(sim.ReportLines(), (Lines(3, SendLine(1, "07ffff000405"))));
     uint16_t version = 0;
@@ -197,7 +212,7 @@ TEST(HidManagerStuckDisplay, ADisplayThatNeverAnswersHoldsNeitherTheCallerNorThe
     EXPECT_TRUE(CallLines(sim, "open 0").empty());
     manager.Connect();
     sim.ClearLogs();
-    EXPECT_TRUE(manager.SendToAll(BuildTemperatureReport(45)));
+    EXPECT_EQ(manager.SendToAll(BuildTemperatureReport(45)).sent, 2);
     EXPECT_EQ(sim.ReportLines(), (Lines{SendLine(0, "07ffff000405"), SendLine(1, "07ffff000405")}));
 }
 
@@ -236,7 +251,7 @@ TEST(HidManagerStuckHidapi, AConnectReturnsWhenTheEnumerationOrAnOpenNeverComesB
         manager.Connect();
         EXPECT_EQ(manager.DisplayCount(), 1);
         sim.ClearLogs();
-        EXPECT_TRUE(manager.SendToAll(BuildTemperatureReport(45)));
+        EXPECT_EQ(manager.SendToAll(BuildTemperatureReport(45)).sent, 1);
         EXPECT_EQ(sim.ReportLines(), (Lines{SendLine(0, "07ffff000405")}));
     }
 }

@@ -136,6 +136,49 @@ TEST(HidsimModes, RepliesFailuresAndRefusedOpens) {
     hid_close(failing);
 }
 
+TEST(HidsimModes, AHandleGoesStaleAfterItsSendsAndANewHandleWorksAgain) {
+    Hidsim sim(L"1A2C:444D:FF01:1,1A2C:444D:FF01:1");
+    unsigned char report[65] = {0x07, 0xFF, 0xFF};
+    auto send = [&](hid_device* device) { return hid_send_feature_report(device, report, sizeof(report)); };
+    auto get = [](hid_device* device) {
+        unsigned char reply[64] = {0x07, 0xFD};
+        return hid_get_feature_report(device, reply, sizeof(reply));
+    };
+
+    sim.Set(L"HIDSIM_STALE_AFTER", L"2");
+    hid_device* first = OpenIndex(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(get(first), 64);  // reads do not count
+    EXPECT_EQ(send(first), 65);
+    EXPECT_EQ(send(first), 65);
+    EXPECT_EQ(send(first), -1);  // stale from here on
+    EXPECT_EQ(get(first), -1);
+    hid_device* second = OpenIndex(0);  // the collection opens afresh
+    hid_device* other = OpenIndex(1);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(send(other), 65);  // each handle counts its own sends
+    EXPECT_EQ(send(second), 65);
+    EXPECT_EQ(send(first), -1);
+    EXPECT_EQ(send(second), 65);
+    EXPECT_EQ(send(second), -1);
+    const std::string hex = ReportHex("07ffff", 65);
+    EXPECT_EQ(sim.ReportLines("send 0 "),
+              (std::vector<std::string>{"send 0 65 " + hex, "send 0 65 " + hex, "send 0 65 " + hex + " fail",
+                                        "send 0 65 " + hex, "send 0 65 " + hex + " fail",
+                                        "send 0 65 " + hex, "send 0 65 " + hex + " fail"}));
+    EXPECT_EQ(sim.ReportLines("get 0 64 fail"), (std::vector<std::string>{"get 0 64 fail"}));
+
+    // 0: every handle is stale from its open, and no notice or failed open says so.
+    sim.Set(L"HIDSIM_STALE_AFTER", L"0");
+    hid_device* unreachable = OpenIndex(1);
+    ASSERT_NE(unreachable, nullptr);
+    EXPECT_EQ(send(unreachable), -1);
+    EXPECT_EQ(get(unreachable), -1);
+    EXPECT_EQ(send(other), 65);  // fixed at its open
+    for (hid_device* device : {first, second, other, unreachable}) hid_close(device);
+}
+
 TEST(HidsimModes, ANeverAnsweringDisplayHoldsItsCallUntilExit) {
     Hidsim sim(L"1A2C:444D:FF01:1");
     sim.Set(L"HIDSIM_HANG", L"*");

@@ -85,6 +85,15 @@ IndexSet ParseIndexes(const std::wstring& text) {
     return set;
 }
 
+// A decimal count of 0 or more; -1 when the text is empty or no such number.
+int ParseCount(const std::wstring& text) {
+    if (text.empty() || text.size() > 9) return -1;
+    wchar_t* end = nullptr;
+    const unsigned long value = std::wcstoul(text.c_str(), &end, 10);
+    if (end == nullptr || *end != L'\0' || std::iswdigit(text[0]) == 0) return -1;
+    return static_cast<int>(value);
+}
+
 }  // namespace
 
 Config ReadConfig() {
@@ -108,6 +117,8 @@ Config ReadConfig() {
     ReadVariable(L"HIDSIM_FAIL_GET", &value);
     config.failGet = ParseIndexes(value);
     ReadVariable(L"HIDSIM_CALL_LOG", &config.callLogPath);
+    ReadVariable(L"HIDSIM_STALE_AFTER", &value);
+    config.staleAfter = ParseCount(value);
     return config;
 }
 

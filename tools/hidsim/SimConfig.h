@@ -34,6 +34,7 @@ struct Config {
     IndexSet failSend;                    // HIDSIM_FAIL_SEND
     IndexSet failGet;                     // HIDSIM_FAIL_GET
     std::wstring callLogPath;             // HIDSIM_CALL_LOG
+    int staleAfter = -1;                  // HIDSIM_STALE_AFTER; -1: handles never go stale
 };
 
 Config ReadConfig();

@@ -28,7 +28,13 @@ struct hid_device_ {
     bool failGet;
     std::vector<uint16_t> firmware;
     std::vector<uint8_t> replyIds;
-    size_t gets;  // feature-report reads answered so far
+    size_t gets;     // feature-report reads answered so far
+    int staleAfter;  // HIDSIM_STALE_AFTER: successful sends before the handle goes stale; -1 never
+    int sends;       // feature reports sent successfully so far
+
+    // A stale handle fails every send and read, as hidapi's does after the USB hub reset
+    // under it; the collection itself is still there for a new handle.
+    bool Stale() const { return staleAfter >= 0 && sends >= staleAfter; }
 };
 
 namespace {
@@ -243,6 +249,8 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path) {
                                    config.failGet.Contains(index),
                                    config.firmware,
                                    config.replyIds,
+                                   0,
+                                   config.staleAfter,
                                    0};
     HidSim::AppendLine(config.handleLogPath, "open " + std::to_string(index));
     return device;
@@ -271,13 +279,15 @@ int HID_API_EXPORT HID_API_CALL hid_send_feature_report(hid_device* dev, const u
     InsideCall inside;
     LogCall("send " + std::to_string(dev->index));
     if (HoldWhileHung("send", dev->index)) return -1;
+    const bool fail = dev->failSend || dev->Stale();
+    if (!fail) ++dev->sends;
     const std::wstring log = ReportLogPath();
     if (!log.empty()) {
         std::string line = HidSim::ReportLine("send", dev->index, data, length);
-        if (dev->failSend) line += " fail";
+        if (fail) line += " fail";
         HidSim::AppendLine(log, line);
     }
-    return dev->failSend ? -1 : static_cast<int>(length);
+    return fail ? -1 : static_cast<int>(length);
 }
 
 int HID_API_EXPORT HID_API_CALL hid_get_feature_report(hid_device* dev, unsigned char* data,
@@ -286,7 +296,7 @@ int HID_API_EXPORT HID_API_CALL hid_get_feature_report(hid_device* dev, unsigned
     InsideCall inside;
     LogCall("get " + std::to_string(dev->index));
     if (HoldWhileHung("get", dev->index)) return -1;
-    if (dev->failGet) {
+    if (dev->failGet || dev->Stale()) {
         HidSim::AppendLine(ReportLogPath(),
                            "get " + std::to_string(dev->index) + " " + std::to_string(length) + " fail");
         return -1;
