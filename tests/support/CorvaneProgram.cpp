@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <shlobj.h>
-
 #include <tlhelp32.h>
 
 #include <string>
