@@ -92,11 +92,11 @@ void Print(const char* what, const Figures& paint, const Figures& floor) {
                 paint.median, paint.mean, floor.median, paint.median / floor.median);
 }
 
-void LayeredWindow() {
+void LayeredWindow(bool overlay) {
     HostWindow window(CRect(100, 100, 100 + 340, 100 + 250));
     auto& manager = window.manager;
     manager.SetLayeredWindow(1);
-    manager.EnableDrawInfo(1);
+    manager.EnableDrawInfo(overlay ? 1 : 0);
     Vela::Manager::SetCPUTemp(47.9f);
     if (!manager.LoadBKImage(L"img_cpu_bkg5.png")) {
         std::printf("layered 340 x 250: no background image in the skin folder\n");
@@ -113,7 +113,9 @@ void LayeredWindow() {
         ::UpdateLayeredWindow(window.GetSafeHwnd(), nullptr, nullptr, &size, ready.dc, &origin,
                               0, &blend, ULW_ALPHA);
     });
-    Print("layered 340 x 250, background image and overlay, painted whole", f, floor);
+    Print(overlay ? "layered 340 x 250, background image and overlay, painted whole"
+                  : "layered 340 x 250, background image alone, painted whole",
+          f, floor);
 }
 
 // An 800 x 600 window filled with count buttons in a 20 x 20 grid.
@@ -135,18 +137,21 @@ std::vector<Vela::MControl*> AddButtons(HostWindow& window, int count) {
     return buttons;
 }
 
-double Buttons(int count) {
+// rerender: the request marks the button's cached rendering stale (it draws its four state
+// slots again); without it the button copies its slot, as on a change of state.
+double Buttons(int count, bool rerender = true) {
     HostWindow window(CRect(50, 50, 50 + 800, 50 + 600));
     const std::vector<Vela::MControl*> buttons = AddButtons(window, count);
     Vela::MControl* requester = buttons[buttons.size() / 2];
-    const Figures f = Measure(window, 200, [&] { requester->UpdateControl(1, 0); });
-    requester->UpdateControl(1, 0);
+    const int mark = rerender ? 1 : 0;
+    const Figures f = Measure(window, 200, [&] { requester->UpdateControl(mark, 0); });
+    requester->UpdateControl(mark, 0);
     CRect dirty;
     ::GetUpdateRect(window.GetSafeHwnd(), &dirty, FALSE);
     ::ValidateRect(window.GetSafeHwnd(), nullptr);
     char what[96];
-    std::snprintf(what, sizeof what, "800 x 600, %3d buttons, one button's repaint (%d x %d)",
-                  count, static_cast<int>(dirty.Width()), static_cast<int>(dirty.Height()));
+    std::snprintf(what, sizeof what, "800 x 600, %3d buttons, one button's repaint%s (%d x %d)",
+                  count, rerender ? "" : ", rendering kept", static_cast<int>(dirty.Width()), static_cast<int>(dirty.Height()));
     Print(what, f, BlitFloor(window, dirty));
     return f.median;
 }
@@ -168,14 +173,17 @@ double WholeButtons(int count) {
 int main() {
     Vela::Manager::SetInstance(::GetModuleHandleW(nullptr));
     Vela::Manager::InitGdiplus();
-    LayeredWindow();
+    LayeredWindow(true);
+    LayeredWindow(false);
     const double whole = WholeButtons(200);
     double one = 0;
     for (int count : {50, 100, 200, 400}) {
         const double median = Buttons(count);
         if (count == 200) one = median;
     }
-    std::printf("one button's repaint / whole repaint, 200 buttons: %.3f\n", one / whole);
+    const double kept = Buttons(200, false);
+    std::printf("one button's repaint / whole repaint, 200 buttons: %.3f (rendering kept: %.3f)\n",
+                one / whole, kept / whole);
     Vela::Manager::UnInitGdiplus();
     return 0;
 }
