@@ -238,8 +238,8 @@ int MControl::InvalidateRect(const RECT*, int erase) {
     if (m_host == nullptr) return 0;
     HWND window = m_host->GetPaintWnd();
     if (window == nullptr) return 0;
-    if (m_host->IsLayered()) return ::InvalidateRect(window, nullptr, TRUE);
-    return ::InvalidateRect(window, &m_rect, erase);
+    // A layered window keeps its frame too: only the control's part is painted again.
+    return ::InvalidateRect(window, &m_rect, m_host->IsLayered() ? TRUE : erase);
 }
 
 // --- Focus -----------------------------------------------------------------------------------

@@ -5,12 +5,13 @@
 #include <commctrl.h>
 
 #include "core/Module.h"
+#include "render/FrameSurface.h"
 #include "vela/MControl.h"
 #include "vela/MWindow.h"
 
 namespace Vela {
 
-PaintManager::PaintManager() {
+PaintManager::PaintManager() : m_store(std::make_unique<PaintStore>()) {
     for (CRITICAL_SECTION* lock : {&m_areaLock, &m_controlLock, &m_mtimerLock, &m_imageLock,
                                    &m_timerLock, &m_fontLock}) {
         ::InitializeCriticalSection(lock);
@@ -57,6 +58,9 @@ void PaintManager::Init(HWND hwnd, MWindow* owner) {
 void PaintManager::DestroyData() {
     if (!m_initialised) return;
     m_backImage.reset();
+    ++m_backGeneration;
+    // The kept frame and background go with the window.
+    m_store = std::make_unique<PaintStore>();
     if (m_paintDC != nullptr) ::ReleaseDC(m_hwnd, m_paintDC);
     m_paintDC = nullptr;
     // Ticks reach the controls: stop them before the controls go. Not under the timer-list
@@ -104,11 +108,13 @@ void PaintManager::PostControlUpdates() {
 void PaintManager::SetBackColor(COLORREF fill, COLORREF frame) {
     m_fillColor = fill;
     m_frameColor = frame;
+    ++m_backGeneration;
 }
 
 void PaintManager::SetBackMode(enumBackMode mode, int value) {
     m_backMode = mode;
     m_backValue = value;
+    ++m_backGeneration;
 }
 
 void PaintManager::SetLayeredWindow(int layered) { m_layered = layered; }

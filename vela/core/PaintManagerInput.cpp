@@ -56,6 +56,8 @@ long PaintManager::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         return 1;
     case WM_PAINT:
         return OnPaint() ? 1 : 0;
+    case WM_PRINTCLIENT:
+        return PrintClient(reinterpret_cast<HDC>(wparam)) ? 1 : 0;
     case WM_GETMINMAXINFO:
         return OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lparam));
     case WM_NCDESTROY:

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "render/FrameSurface.h"
 #include "render/Handles.h"
 #include "render/Lock.h"
 #include "vela/MControl.h"
@@ -23,18 +24,48 @@ bool Intersects(const RECT& a, const RECT& b) {
 // The update rectangle clipped to the bitmap, as rows and columns of the bottom-up DIB.
 template <class PixelOp>
 void ForEachPixel(unsigned char* bits, int width, int height, CRect rect, PixelOp op) {
-    RECT bounds = {0, 0, width, height};
-    RECT clipped;
-    if (bits == nullptr || !::IntersectRect(&clipped, &rect, &bounds)) return;
+    const RECT clipped = ClipToImage(rect, width, height);
+    if (bits == nullptr) return;
     for (int y = clipped.top; y < clipped.bottom; ++y) {
-        // Image row y is memory row height - 1 - y.
-        DWORD* row = reinterpret_cast<DWORD*>(bits) + static_cast<size_t>(height - 1 - y) * width;
+        DWORD* row = ImageRow(bits, width, height, y);
         for (int x = clipped.left; x < clipped.right; ++x) op(row[x]);
     }
 }
 
 Gdiplus::Color FromColorRef(BYTE alpha, COLORREF color) {
     return Gdiplus::Color(alpha, GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+// The overlay's hot corner (its outline is one pixel wide on these edges) and the box of its
+// number, as rectangles to repaint.
+const CRect kInfoHot(275, 10, 293, 27);
+CRect InfoHotArea() { return CRect(kInfoHot.left - 1, kInfoHot.top - 1, kInfoHot.right + 2, kInfoHot.bottom + 2); }
+CRect InfoTextBox(int width) { return CRect(width / 2 - 60, 70, width / 2 + 60, 130); }
+
+// UpdateLayeredWindowIndirect, looked up at run time: the import library of the compiler may
+// lack it. The structure is UPDATELAYEREDWINDOWINFO's layout.
+struct LayeredUpdate {
+    DWORD cbSize;
+    HDC hdcDst;
+    const POINT* pptDst;
+    const SIZE* psize;
+    HDC hdcSrc;
+    const POINT* pptSrc;
+    COLORREF crKey;
+    const BLENDFUNCTION* pblend;
+    DWORD dwFlags;
+    const RECT* prcDirty;
+};
+using LayeredUpdateFn = BOOL(WINAPI*)(HWND, const LayeredUpdate*);
+
+LayeredUpdateFn IndirectLayeredUpdate() {
+    static const LayeredUpdateFn function = [] {
+        HMODULE user = ::GetModuleHandleW(L"user32.dll");
+        return user != nullptr ? reinterpret_cast<LayeredUpdateFn>(reinterpret_cast<void*>(
+                                     ::GetProcAddress(user, "UpdateLayeredWindowIndirect")))
+                               : nullptr;
+    }();
+    return function;
 }
 
 }  // namespace
@@ -47,12 +78,8 @@ void PaintManager::Invalidate() {
 
 void PaintManager::InvalidateRect(CRect rect, int erase) {
     if (m_hwnd == nullptr) return;
-    // A layered window is always handed over whole, so all of it is painted again.
-    if (m_layered) {
-        ::InvalidateRect(m_hwnd, nullptr, TRUE);
-    } else {
-        ::InvalidateRect(m_hwnd, &rect, erase);
-    }
+    // A layered window keeps its frame: only the rectangle is painted again and handed over.
+    ::InvalidateRect(m_hwnd, &rect, m_layered ? TRUE : erase);
 }
 
 long PaintManager::OnControlUpdate(CRect rect, int mark, MControl* control) {
@@ -85,11 +112,7 @@ long PaintManager::OnControlUpdate(CRect rect, int mark, MControl* control) {
         walk(m_controls, &m_controlLock);
     }
     if (m_hwnd == nullptr) return 0;
-    if (m_layered) {
-        ::InvalidateRect(m_hwnd, nullptr, TRUE);
-    } else {
-        ::InvalidateRect(m_hwnd, &dirty, FALSE);
-    }
+    ::InvalidateRect(m_hwnd, &dirty, m_layered ? TRUE : FALSE);
     return 0;
 }
 
@@ -103,6 +126,42 @@ int PaintManager::OnPaint() {
     return painted;
 }
 
+bool PaintManager::InfoHot() {
+    POINT cursor = {};
+    ::GetCursorPos(&cursor);
+    ::ScreenToClient(m_hwnd, &cursor);
+    return kInfoHot.PtInRect(cursor) != FALSE;
+}
+
+std::wstring PaintManager::InfoText() {
+    wchar_t text[16] = {};
+    // A value that is not a number means "no live reading" (and has no int form).
+    const float temp = Manager::GetCPUTemp();
+    if (std::isnan(temp)) {
+        std::swprintf(text, 16, L"--");
+    } else {
+        std::swprintf(text, 16, L"%d", static_cast<int>(temp));
+    }
+    return text;
+}
+
+void PaintManager::InvalidateChangedOverlay(int width) {
+    // The overlay follows the pointer and the temperature, which invalidate nothing of their
+    // own: what of it would look otherwise than on the screen is painted again.
+    const PaintStore& shown = *m_store;
+    const bool on = m_drawInfo != 0;
+    const bool hot = on && InfoHot();
+    const std::wstring text = on ? InfoText() : std::wstring();
+    if (shown.infoDrawn != on || shown.infoHot != hot) {
+        const CRect area = InfoHotArea();
+        ::InvalidateRect(m_hwnd, &area, FALSE);
+    }
+    if (shown.infoDrawn != on || shown.infoText != text) {
+        const CRect box = InfoTextBox(width);
+        ::InvalidateRect(m_hwnd, &box, FALSE);
+    }
+}
+
 int PaintManager::PaintWindow() {
     if (m_hwnd == nullptr) return 0;
     if (::IsIconic(m_hwnd)) return 1;  // nothing to see; the update region stays
@@ -112,97 +171,137 @@ int PaintManager::PaintWindow() {
     ::GetClientRect(m_hwnd, &client);
     const int width = client.Width();
     const int height = client.Height();
+    PaintStore& store = *m_store;
+    if (store.infoDrawn || m_drawInfo) {
+        InvalidateChangedOverlay(width);
+        ::GetUpdateRect(m_hwnd, &update, FALSE);
+    }
+    // Layered: the window takes its frames from UpdateLayeredWindow from now on.
+    if (m_layered) {
+        const LONG style = ::GetWindowLongW(m_hwnd, GWL_EXSTYLE);
+        if (!(style & WS_EX_LAYERED)) {
+            ::SetWindowLongW(m_hwnd, GWL_EXSTYLE, style | WS_EX_LAYERED);
+            store.layeredWhole = false;
+        }
+    }
 
     PAINTSTRUCT paint = {};
     HDC target = ::BeginPaint(m_hwnd, &paint);
-    {
-        // Declaration order is release order in reverse: the bitmap is selected out of the
-        // memory DC (selection) before the bitmap and then the DC are deleted, and the window
-        // DC is released last.
-        WindowDC screen(m_hwnd);
-        MemoryDC memory(::CreateCompatibleDC(screen.get()));
-        unsigned char* bits = nullptr;
-        GdiObject<HBITMAP> frame(MRender::CreateARGB32Bitmap(screen.get(), width, height, &bits));
-        if (memory && frame) {
-            Selection selected(memory.get(), frame.get());
-            PaintFrame(memory.get(), bits, width, height, update);
-            if (m_layered) {
-                ::SetWindowLongW(m_hwnd, GWL_EXSTYLE,
-                                 ::GetWindowLongW(m_hwnd, GWL_EXSTYLE) | WS_EX_LAYERED);
-                SIZE size = {width, height};
-                POINT origin = {0, 0};
-                BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-                ::UpdateLayeredWindow(m_hwnd, screen.get(), nullptr, &size, memory.get(), &origin,
-                                      0, &blend, ULW_ALPHA);
-            } else {
-                ::BitBlt(target, update.left, update.top, update.Width(), update.Height(),
-                         memory.get(), update.left, update.top, SRCCOPY);
-            }
+    // The frame is kept while the client size stays. A new one, a changed background and a
+    // layered window that has no whole frame yet are painted whole; otherwise only the
+    // update rectangle is cleared, painted and handed over.
+    FrameSurface& frame = store.frame;
+    HDC reference = m_paintDC != nullptr ? m_paintDC : target;
+    if (frame.Prepare(reference, width, height)) {
+        if (frame.fresh()) store.layeredWhole = false;
+        const bool whole = frame.fresh() ||
+                           !store.background.Matches(width, height, m_backGeneration) ||
+                           (m_layered && !store.layeredWhole);
+        if (whole) update = client;
+        PaintFrameOn(*frame.graphics(), frame.dc(), frame.bits(), width, height, update, &store);
+        if (m_layered) {
+            HandOverLayered(update, whole);
+        } else {
+            // The paint DC clips the copy to the update region.
+            ::BitBlt(target, update.left, update.top, update.Width(), update.Height(),
+                     frame.dc(), update.left, update.top, SRCCOPY);
         }
     }
     ::EndPaint(m_hwnd, &paint);
     return 1;
 }
 
+void PaintManager::HandOverLayered(CRect dirty, bool whole) {
+    PaintStore& store = *m_store;
+    const FrameSurface& frame = store.frame;
+    SIZE size = {frame.width(), frame.height()};
+    POINT origin = {0, 0};
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    if (!whole) {
+        // Only the dirty part, where the system takes it; a refusal hands over the whole frame.
+        if (LayeredUpdateFn indirect = IndirectLayeredUpdate()) {
+            const RECT rect = dirty;
+            const LayeredUpdate info = {sizeof(LayeredUpdate), m_paintDC, nullptr, &size,
+                                        frame.dc(), &origin, 0, &blend, ULW_ALPHA, &rect};
+            if (indirect(m_hwnd, &info)) return;
+        }
+    }
+    store.layeredWhole = ::UpdateLayeredWindow(m_hwnd, m_paintDC, nullptr, &size, frame.dc(),
+                                               &origin, 0, &blend, ULW_ALPHA) != FALSE;
+}
+
+bool PaintManager::PrintClient(HDC dc) {
+    const FrameSurface& frame = m_store->frame;
+    if (dc == nullptr || frame.dc() == nullptr) return false;
+    return ::BitBlt(dc, 0, 0, frame.width(), frame.height(), frame.dc(), 0, 0, SRCCOPY) != FALSE;
+}
+
 void PaintManager::PaintFrame(HDC dc, unsigned char* bits, int width, int height,
                               CRect update) {
     if (bits == nullptr || width <= 0 || height <= 0) return;
-    const CRect client(0, 0, width, height);
+    // GDI+ draws on the frame's own pixels as ARGB, so its alpha lands in the frame (on a DC
+    // it would treat the pixels as opaque RGB). The rows are bottom-up: the first image row
+    // is the last memory row, and the stride is negative.
+    const INT stride = width * 4;
+    Gdiplus::Bitmap pixels(width, height, -stride, PixelFormat32bppARGB,
+                           bits + static_cast<size_t>(height - 1) * stride);
+    Gdiplus::Graphics graphics(&pixels);
+    PaintFrameOn(graphics, dc, bits, width, height, update, nullptr);
+}
+
+void PaintManager::DrawBackground(Gdiplus::Graphics& graphics, int width, int height) {
+    if (m_backImage) {
+        DrawBackImage(graphics, CRect(0, 0, width, height));
+    } else {
+        // The plain background: a one-pixel frame around the fill, both at alpha 254
+        // (not 255).
+        Gdiplus::SolidBrush frame(FromColorRef(254, m_frameColor));
+        graphics.FillRectangle(&frame, 0, 0, width, height);
+        Gdiplus::SolidBrush fill(FromColorRef(254, m_fillColor));
+        graphics.FillRectangle(&fill, 1, 1, width - 2, height - 2);
+    }
+}
+
+void PaintManager::PaintFrameOn(Gdiplus::Graphics& graphics, HDC dc, unsigned char* bits,
+                                int width, int height, CRect update, PaintStore* shown) {
+    if (bits == nullptr || width <= 0 || height <= 0) return;
+    update = ClipToImage(update, width, height);
+    if (update.IsEmpty()) return;
+    ::GdiFlush();
+    // The background is drawn once per size onto a clear bitmap; each paint copies its rows
+    // of the update rectangle. So the rectangle starts as the background alone, and on a
+    // layered window what no one paints where there is no background stays see-through.
+    BackgroundCache& background = m_store->background;
+    if (!background.Matches(width, height, m_backGeneration)) {
+        background.Refill(width, height, m_backGeneration,
+                          [&](Gdiplus::Graphics& g) { DrawBackground(g, width, height); });
+    }
+    background.CopyTo(bits, update);
+
+    // Nothing outside the update rectangle is touched: it still shows the last paint.
     const int state = ::SaveDC(dc);
-    // Layered: the update rectangle starts fully transparent, so what no one paints there
-    // stays see-through.
+    ::IntersectClipRect(dc, update.left, update.top, update.right, update.bottom);
+    const Gdiplus::GraphicsState saved = graphics.Save();
+    graphics.SetClip(Gdiplus::Rect(update.left, update.top, update.Width(), update.Height()));
+
+    HDC target = dc;
+    DrawControl(target, update);
+    DrawCaret(target, update);
+    ::GdiFlush();
+
+    // Layered: GDI writes colour with alpha 0, which the layered window would show as
+    // nothing. A pixel with colour but no alpha was drawn by GDI and becomes opaque; a
+    // pixel that is 0 in all four bytes was never painted and stays transparent.
     if (m_layered) {
-        ::GdiFlush();
-        ForEachPixel(bits, width, height, update, [](DWORD& pixel) { pixel = 0; });
+        ForEachPixel(bits, width, height, update, [](DWORD& pixel) {
+            if ((pixel & 0xFF000000) == 0 && (pixel & 0x00FFFFFF) != 0) pixel |= 0xFF000000;
+        });
     }
-    {
-        // GDI+ draws on the frame's own pixels as ARGB, so its alpha lands in the frame (on
-        // a DC it would treat the pixels as opaque RGB). The rows are bottom-up: the first
-        // image row is the last memory row, and the stride is negative. The bitmap and the
-        // graphics die (end of this scope) before the DC's state is restored, long before
-        // the caller releases the DC and the pixels.
-        const INT stride = width * 4;
-        Gdiplus::Bitmap pixels(width, height, -stride, PixelFormat32bppARGB,
-                               bits + static_cast<size_t>(height - 1) * stride);
-        Gdiplus::Graphics graphics(&pixels);
-        // Only the update rectangle of a plain window reaches the screen: GDI+ fills no
-        // pixel outside it. (A layered window is handed over whole, so it is drawn whole.)
-        if (!m_layered) {
-            graphics.SetClip(Gdiplus::Rect(update.left, update.top, update.Width(),
-                                           update.Height()));
-        }
-        if (m_backImage) {
-            DrawBackImage(graphics, client);
-        } else {
-            // The plain background: a one-pixel frame around the fill, both at alpha 254
-            // (not 255).
-            Gdiplus::SolidBrush frame(FromColorRef(254, m_frameColor));
-            graphics.FillRectangle(&frame, 0, 0, width, height);
-            Gdiplus::SolidBrush fill(FromColorRef(254, m_fillColor));
-            graphics.FillRectangle(&fill, 1, 1, width - 2, height - 2);
-        }
-        // The controls draw with GDI into the same DC: what GDI+ holds back must be there
-        // first.
-        graphics.Flush(Gdiplus::FlushIntentionSync);
-
-        HDC target = dc;
-        const CRect clip = m_layered ? client : update;
-        DrawControl(target, clip);
-        DrawCaret(target, clip);
-        ::GdiFlush();
-
-        // Layered: GDI writes colour with alpha 0, which the layered window would show as
-        // nothing. A pixel with colour but no alpha was drawn by GDI and becomes opaque; a
-        // pixel that is 0 in all four bytes was never painted and stays transparent.
-        if (m_layered) {
-            ForEachPixel(bits, width, height, update, [](DWORD& pixel) {
-                if ((pixel & 0xFF000000) == 0 && (pixel & 0x00FFFFFF) != 0) pixel |= 0xFF000000;
-            });
-        }
-        if (m_drawInfo) DrawInfo(graphics, width);
-        if (m_messageAlpha > 10 && !m_message.empty()) DrawMessage(graphics);
-        graphics.Flush(Gdiplus::FlushIntentionSync);
-    }
+    if (m_drawInfo) DrawInfo(graphics, width, shown);
+    if (shown != nullptr && !m_drawInfo) shown->infoDrawn = false;
+    if (m_messageAlpha > 10 && !m_message.empty()) DrawMessage(graphics);
+    graphics.Flush(Gdiplus::FlushIntentionSync);
+    graphics.Restore(saved);
     ::RestoreDC(dc, state);
 }
 
@@ -229,14 +328,18 @@ void PaintManager::DrawBackImage(Gdiplus::Graphics& graphics, CRect rect) {
     }
 }
 
-void PaintManager::DrawInfo(Gdiplus::Graphics& graphics, int width) {
-    POINT cursor = {};
-    ::GetCursorPos(&cursor);
-    ::ScreenToClient(m_hwnd, &cursor);
-    const CRect hot(275, 10, 293, 27);
-    if (hot.PtInRect(cursor)) {
+void PaintManager::DrawInfo(Gdiplus::Graphics& graphics, int width, PaintStore* shown) {
+    const bool hot = InfoHot();
+    const std::wstring text = InfoText();
+    if (shown != nullptr) {
+        shown->infoDrawn = true;
+        shown->infoHot = hot;
+        shown->infoText = text;
+    }
+    if (hot) {
         Gdiplus::Pen pen(Gdiplus::Color(0xFFC8C8C8), 1.0f);
-        graphics.DrawRectangle(&pen, Gdiplus::Rect(hot.left, hot.top, hot.Width(), hot.Height()));
+        graphics.DrawRectangle(&pen, Gdiplus::Rect(kInfoHot.left, kInfoHot.top,
+                                                   kInfoHot.Width(), kInfoHot.Height()));
     }
     Gdiplus::FontFamily* family = FindTempFont(L"Arial");
     if (family == nullptr) return;
@@ -247,17 +350,11 @@ void PaintManager::DrawInfo(Gdiplus::Graphics& graphics, int width) {
     format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
     format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap |
                           Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
-    wchar_t text[16] = {};
-    // A value that is not a number means "no live reading" (and has no int form).
-    const float temp = Manager::GetCPUTemp();
-    if (std::isnan(temp)) {
-        std::swprintf(text, 16, L"--");
-    } else {
-        std::swprintf(text, 16, L"%d", static_cast<int>(temp));
-    }
     Gdiplus::SolidBrush brush(Gdiplus::Color(0xFFFBFBFB));
-    const Gdiplus::RectF box(static_cast<float>(width / 2 - 60), 70.0f, 120.0f, 60.0f);
-    graphics.DrawString(text, -1, &font, box, &format, &brush);
+    const CRect box = InfoTextBox(width);
+    const Gdiplus::RectF layout(static_cast<float>(box.left), static_cast<float>(box.top),
+                                static_cast<float>(box.Width()), static_cast<float>(box.Height()));
+    graphics.DrawString(text.c_str(), -1, &font, layout, &format, &brush);
 }
 
 void PaintManager::DrawMessage(Gdiplus::Graphics& graphics) {

@@ -35,6 +35,7 @@ int PaintManager::LoadBKImage(const wchar_t* fileName) {
                                           : nullptr);
     m_backWidth = m_backImage ? static_cast<int>(m_backImage->GetWidth()) : 0;
     m_backHeight = m_backImage ? static_cast<int>(m_backImage->GetHeight()) : 0;
+    ++m_backGeneration;
     return m_backImage ? 1 : 0;
 }
 
@@ -45,6 +46,7 @@ int PaintManager::LoadBKImage(UINT id, const wchar_t* type) {
     if (m_backImage && m_backImage->GetWidth() == 0) m_backImage.reset();
     m_backWidth = m_backImage ? static_cast<int>(m_backImage->GetWidth()) : 0;
     m_backHeight = m_backImage ? static_cast<int>(m_backImage->GetHeight()) : 0;
+    ++m_backGeneration;
     return m_backImage ? 1 : 0;
 }
 

@@ -83,6 +83,7 @@ public:
     }
     int width() const { return m_width; }
     int height() const { return m_height; }
+    HDC dc() const { return m_dc; }
 
 private:
     int m_width, m_height;

@@ -166,6 +166,87 @@ TEST_F(PaintManagerPaint, RepaintRequestGrowsByLaterOverlappingControlsOnly) {
     EXPECT_EQ(dirty, CRect(20, 20, 120, 120));
 }
 
+// The window's kept frame, as WM_PRINTCLIENT copies it out (alpha included).
+void ReadFrame(HostWindow& window, Frame& into) {
+    ASSERT_EQ(::SendMessageW(window.GetSafeHwnd(), WM_PRINTCLIENT,
+                             reinterpret_cast<WPARAM>(into.dc()), PRF_CLIENT), 1);
+}
+
+TEST_F(PaintManagerPaint, PartialRepaintMatchesAWholeOneInsideAndKeepsTheRestOfTheFrame) {
+    for (const int layered : {0, 1}) {
+        SCOPED_TRACE(layered ? "layered" : "plain");
+        HostWindow window(CRect(100, 100, 100 + 200, 100 + 120));
+        auto& manager = window.manager;
+        manager.SetLayeredWindow(layered);
+        manager.SetBackColor(RGB(10, 20, 30), RGB(200, 100, 50));
+        // Boxes compose over what lies behind them (right half) and paint their left half
+        // with GDI. under lies below request and below over; over does not meet request,
+        // so a repaint of request must leave it alone even where under is drawn again.
+        window.Add(new Box(&window, 1, CRect(10, 10, 90, 70), RGB(200, 40, 0)));
+        Box* over = window.Add(new Box(&window, 2, CRect(0, 50, 40, 110), RGB(0, 120, 0)));
+        Box* request = window.Add(new Box(&window, 3, CRect(60, 40, 150, 100), RGB(0, 0, 220)));
+        window.Add(new Box(&window, 4, CRect(160, 5, 195, 45), RGB(90, 90, 90)));
+        ::InvalidateRect(window.GetSafeHwnd(), nullptr, FALSE);
+        ASSERT_EQ(manager.PaintWindow(), 1);
+        Frame before(200, 120);
+        ReadFrame(window, before);
+        ASSERT_EQ(before.Pixel(10, 80) & 0xFFFFFF, 0x007800u);  // over's left half
+
+        request->color = RGB(250, 200, 0);
+        request->UpdateControl(1, 0);
+        CRect dirty;
+        ASSERT_TRUE(::GetUpdateRect(window.GetSafeHwnd(), &dirty, FALSE));
+        EXPECT_EQ(dirty, request->GetRect());
+        const int overPaints = over->paints;
+        ASSERT_EQ(manager.PaintWindow(), 1);
+        Frame partial(200, 120);
+        ReadFrame(window, partial);
+        EXPECT_EQ(over->paints, overPaints);
+
+        ::InvalidateRect(window.GetSafeHwnd(), nullptr, FALSE);
+        ASSERT_EQ(manager.PaintWindow(), 1);
+        Frame whole(200, 120);
+        ReadFrame(window, whole);
+
+        int changed = 0, wrongInside = 0, wrongOutside = 0;
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const POINT p = {x, y};
+                const bool inside = dirty.PtInRect(p) != FALSE;
+                if (inside && partial.Pixel(x, y) != whole.Pixel(x, y)) ++wrongInside;
+                if (!inside && partial.Pixel(x, y) != before.Pixel(x, y)) ++wrongOutside;
+                if (partial.Pixel(x, y) != before.Pixel(x, y)) ++changed;
+            }
+        }
+        EXPECT_GT(changed, 0);
+        EXPECT_EQ(wrongInside, 0);
+        EXPECT_EQ(wrongOutside, 0);
+        // Outside the rectangle the whole repaint gives what was there before.
+        EXPECT_EQ(whole.Pixel(10, 80), before.Pixel(10, 80));
+        EXPECT_EQ(whole.Pixel(175, 20), before.Pixel(175, 20));
+        EXPECT_EQ(partial.Pixel(65, 90) & 0xFFFFFF, 0xFAC800u);  // the new colour
+        if (layered) {
+            EXPECT_EQ(partial.Pixel(65, 90) >> 24, 0xFFu);  // GDI's colour, opaque
+        }
+    }
+}
+
+TEST_F(PaintManagerPaint, KeptFrameFollowsTheClientSize) {
+    HostWindow window(CRect(100, 100, 100 + 120, 100 + 80));
+    auto& manager = window.manager;
+    manager.SetBackColor(RGB(10, 20, 30), RGB(200, 100, 50));
+    ::InvalidateRect(window.GetSafeHwnd(), nullptr, FALSE);
+    ASSERT_EQ(manager.PaintWindow(), 1);
+    ::SetWindowPos(window.GetSafeHwnd(), nullptr, 0, 0, 160, 100,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::InvalidateRect(window.GetSafeHwnd(), nullptr, FALSE);
+    ASSERT_EQ(manager.PaintWindow(), 1);
+    Frame frame(160, 100);
+    ReadFrame(window, frame);
+    EXPECT_EQ(frame.Pixel(159, 99), 0xFEC86432u);  // the new corner is the frame's edge
+    EXPECT_EQ(frame.Pixel(119, 79), 0xFE0A141Eu);  // the old corner is fill now
+}
+
 TEST_F(PaintManagerPaint, ImageRegistryKeepsOneEntryPerImage) {
     HostWindow window(CRect(100, 100, 200, 160));
     auto& manager = window.manager;

@@ -1,6 +1,7 @@
 // PaintManager: the engine of one top-level window. It hosts the window's windowless
 // controls (areas, painted first, then controls), paints them double-buffered into a 32-bit
-// ARGB bitmap on every paint message (also for per-pixel-alpha layered windows), draws the
+// ARGB bitmap kept while the client size stays (also for per-pixel-alpha layered windows),
+// repainting and handing over only the update rectangle of each paint message, draws the
 // background, the temperature overlay and the message/progress panel, turns repaint requests
 // into invalidated rectangles, keeps the window's images and fonts, routes mouse, keyboard and
 // timer messages to the controls, keeps hover and focus, drags the window, runs window and
@@ -40,6 +41,7 @@ class MAirBladder;
 class MControl;
 class MObject;
 class MWindow;
+struct PaintStore;
 
 // How the background image is drawn: stretched, as a nine-part frame, or not at all (any
 // other value also draws no plain background).
@@ -126,9 +128,11 @@ public:
     // The pipeline without the pause: 1 painted (or minimised: nothing to paint), 0 no update
     // region.
     int PaintWindow();
-    // One frame into a 32-bit bottom-up DIB of width x height selected into dc, whose pixels
-    // are bits: background, controls and caret, the alpha repair (layered), the overlay and
-    // the panel. PaintWindow draws through it; it is public so a frame can be read back.
+    // The update rectangle of a frame in a 32-bit bottom-up DIB of width x height selected
+    // into dc, whose pixels are bits: background, controls and caret, the alpha repair
+    // (layered), the overlay and the panel; no pixel outside the rectangle is touched.
+    // PaintWindow draws the same way into its kept frame; it is public so a frame can be read
+    // back.
     void PaintFrame(HDC dc, unsigned char* bits, int width, int height, CRect update);
     void DrawControl(HDC& dc, CRect rect);
     void DrawBackImage(Gdiplus::Graphics& graphics, CRect rect);
@@ -302,7 +306,21 @@ private:
     };
 
     // painting (PaintManagerPaint.cpp)
-    void DrawInfo(Gdiplus::Graphics& graphics, int width);
+    // PaintFrame on the given graphics over bits; shown, when given, records the overlay as
+    // drawn (the window's own frame).
+    void PaintFrameOn(Gdiplus::Graphics& graphics, HDC dc, unsigned char* bits, int width,
+                      int height, CRect update, PaintStore* shown);
+    // WM_PRINTCLIENT: the client area as last painted, copied from the kept frame into dc
+    // (with its alpha when dc holds a 32-bit bitmap); false without a frame.
+    bool PrintClient(HDC dc);
+    // The kept frame to the layered window: only the dirty part unless whole (or refused).
+    void HandOverLayered(CRect dirty, bool whole);
+    void DrawBackground(Gdiplus::Graphics& graphics, int width, int height);
+    // Invalidates the overlay's parts that would be drawn otherwise than last time.
+    void InvalidateChangedOverlay(int width);
+    bool InfoHot();
+    std::wstring InfoText();
+    void DrawInfo(Gdiplus::Graphics& graphics, int width, PaintStore* shown);
     void DrawMessage(Gdiplus::Graphics& graphics);
     void OnMessageTimer(UINT id);
     void InvalidateMessage();
@@ -387,6 +405,10 @@ private:
     CRITICAL_SECTION m_fontLock;
     std::atomic<bool> m_flushPosted{false};  // a kFlushUpdatesMessage is on its way
     LPARAM m_unclaimedImage = 0;  // the last STM_SETIMAGE image that no control took
+    // The frame and the background kept from paint to paint (released with the window) and
+    // the count of background changes, which tells the kept background whether it is stale.
+    std::unique_ptr<PaintStore> m_store;
+    unsigned m_backGeneration = 0;
 };
 
 }  // namespace Vela
