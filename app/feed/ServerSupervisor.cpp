@@ -56,13 +56,15 @@ bool ServerSupervisor::Ended() {
 
 bool ServerSupervisor::Supervise() {
     if (!Ended()) return false;
-    if (m_clock() - m_endedAt < std::max(m_pauseMs, kFirstPauseMs)) return false;
+    // The watch timer's 5 s ticks may come a little early; the slack keeps the start on
+    // the tick that ends the pause instead of the one after it.
+    if (m_clock() - m_endedAt + kTickSlackMs < std::max(m_pauseMs, kFirstPauseMs)) return false;
     StartNow();
     return true;
 }
 
 void ServerSupervisor::EnsureRunning() {
-    if (!Ended() || m_clock() - m_startedAt < kFirstPauseMs) return;
+    if (!Ended() || m_clock() - m_startedAt + kTickSlackMs < kFirstPauseMs) return;
     StartNow();
 }
 

@@ -28,6 +28,7 @@ public:
     static constexpr ULONGLONG kFirstPauseMs = 5000;
     static constexpr ULONGLONG kLongestPauseMs = 5 * 60 * 1000;
     static constexpr ULONGLONG kShortLifeMs = 60 * 1000;  // dying sooner makes the pause grow
+    static constexpr ULONGLONG kTickSlackMs = 500;        // how early a watch tick may come
 
     explicit ServerSupervisor(Starter start, Clock clock = ::GetTickCount64);
     ~ServerSupervisor();

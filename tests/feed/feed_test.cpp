@@ -316,9 +316,9 @@ TEST(ServerSupervisor, AServerThatRanAWhileIsStartedAgainSoonAndNotRunningMeanwh
         << "the end is not seen before the next tick";
     servers.now = 70000;
     EXPECT_FALSE(supervisor.Supervise());  // noticed here
-    servers.now = 75000;
+    servers.now = 74800;  // the next tick, come a little early
     EXPECT_TRUE(supervisor.Supervise());
-    EXPECT_EQ((std::vector<ULONGLONG>{0, 75000}), servers.starts);
+    EXPECT_EQ((std::vector<ULONGLONG>{0, 74800}), servers.starts);
     EXPECT_TRUE(supervisor.ServerRunning());
 
     // The new one dies at once: 5 s, then 10 s after each end is noticed.
