@@ -24,8 +24,17 @@ enum TraceLevel : int {
 // Capacity of one line including its terminating null.
 inline constexpr size_t kTraceLineSize = 256;
 
+// GCC and Clang check the arguments of a printf-style format against it; a mismatch is
+// an error (-Werror=format in the build). Other compilers take the plain declaration.
+#if defined(__GNUC__)
+#define CORVANE_PRINTF_FORMAT(formatIndex, firstArgument) \
+    __attribute__((format(__MINGW_PRINTF_FORMAT, formatIndex, firstArgument)))
+#else
+#define CORVANE_PRINTF_FORMAT(formatIndex, firstArgument)
+#endif
+
 // Writes one line when level is at least the threshold (Info).
-void TraceLog(int level, const char* format, ...);
+void TraceLog(int level, const char* format, ...) CORVANE_PRINTF_FORMAT(2, 3);
 
 // Formats one line (without line end) into line[kTraceLineSize]; returns its length.
 size_t FormatTraceLine(char* line, int level, const SYSTEMTIME& time, const char* format,

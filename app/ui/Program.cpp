@@ -56,7 +56,8 @@ int RunProgram(HINSTANCE instance) {
     RECT workArea = {};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
     TraceLog(kTraceInfo, "screen_width: %d, screen_height: %d, workArea(%d-%d-%d-%d)", screenWidth,
-             screenHeight, workArea.left, workArea.top, workArea.right, workArea.bottom);
+             screenHeight, static_cast<int>(workArea.left), static_cast<int>(workArea.top),
+             static_cast<int>(workArea.right), static_cast<int>(workArea.bottom));
     mainWindow->Create(nullptr, L"DIGITAL", 0x96000000, 0x80, MainWindowRect(workArea));
     mainWindow->ShowModal(SW_HIDE);
 
