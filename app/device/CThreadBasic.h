@@ -10,8 +10,8 @@
 
 #include <atomic>
 
+#include "base/UniqueHandle.h"
 #include "device/StopSignal.h"
-#include "shell/Handle.h"
 
 namespace Corvane {
 
@@ -51,7 +51,7 @@ private:
     void WaitForThreadEnd();
 
     StopSignal m_stop;
-    UniqueHandle m_thread;           // owned; the worker, until StopWorker has seen it end
+    Base::UniqueHandle m_thread;           // owned; the worker, until StopWorker has seen it end
     std::atomic<LONG> m_running{0};  // 1 while the worker should go on
     DWORD m_pause = 1;               // between passes, milliseconds
     DWORD m_startTick = 0;           // when the worker started; the thread's exit code

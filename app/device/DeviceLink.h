@@ -18,11 +18,11 @@
 #include <functional>
 #include <memory>
 
+#include "base/UniqueHandle.h"
 #include "device/CommandQueue.h"
 #include "device/StopSignal.h"
 #include "device/UpdateCommands.h"
 #include "feed/SensorRecord.h"
-#include "shell/Handle.h"
 
 namespace Corvane {
 
@@ -92,13 +92,13 @@ private:
 
     UpdateCommands* m_updates;  // not owned
     CommandQueue m_commands;
-    UniqueHandle m_mapping;                                    // owned
+    Base::UniqueHandle m_mapping;                                    // owned
     std::unique_ptr<const SensorRecord, UnmapView> m_view;     // owned
     std::atomic<const SensorRecord*> m_record{nullptr};        // m_view, once mapped
     std::atomic<int> m_fahrenheit{0};                          // 0 Celsius, 1 Fahrenheit
     std::atomic<HWND> m_window{nullptr};                       // not owned
     std::function<bool()> m_serverRunning;  // empty: always running
-    UniqueHandle m_resumed;  // owned; auto-reset: a resume cuts the refresh's wait short
+    Base::UniqueHandle m_resumed;  // owned; auto-reset: a resume cuts the refresh's wait short
     // Worker thread only:
     Clock m_clock;
     int m_failedRefreshes = 0;          // in a row, since the last connect

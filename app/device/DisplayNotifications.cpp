@@ -4,9 +4,9 @@
 #include <cwctype>
 #include <string>
 
+#include "base/UniqueHandle.h"
 #include "device/HidManager.h"
 #include "device/WorkerCommand.h"
-#include "shell/Handle.h"
 
 namespace Corvane {
 
@@ -52,7 +52,7 @@ bool ProbeDisplayPath(const wchar_t* path, const HidClassFunctions& hid) {
         hid.FreePreparsedData == nullptr || hid.GetCaps == nullptr) {
         return false;
     }
-    UniqueHandle device(::CreateFileW(path, GENERIC_READ | GENERIC_WRITE,
+    Base::UniqueHandle device(::CreateFileW(path, GENERIC_READ | GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_OVERLAPPED, nullptr));
     if (!device) return false;

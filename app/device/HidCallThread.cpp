@@ -18,8 +18,8 @@ std::atomic<int> g_callsOut{0};
 }  // namespace
 
 struct HidCallThread::Shared {
-    UniqueHandle wake;  // owned; auto-reset: a job or the end is waiting
-    UniqueHandle done;  // owned; manual reset: the jobs out came back
+    Base::UniqueHandle wake;  // owned; auto-reset: a job or the end is waiting
+    Base::UniqueHandle done;  // owned; manual reset: the jobs out came back
     std::mutex lock;    // guards everything below
     Job current;        // handed to the thread by Run
     Job queued;         // runs right after the current one
@@ -81,10 +81,10 @@ std::unique_ptr<HidCallThread> HidCallThread::Start() {
         return nullptr;
     }
     return std::unique_ptr<HidCallThread>(
-        new HidCallThread(std::move(shared), UniqueHandle(reinterpret_cast<HANDLE>(thread))));
+        new HidCallThread(std::move(shared), Base::UniqueHandle(reinterpret_cast<HANDLE>(thread))));
 }
 
-HidCallThread::HidCallThread(std::shared_ptr<Shared> shared, UniqueHandle thread)
+HidCallThread::HidCallThread(std::shared_ptr<Shared> shared, Base::UniqueHandle thread)
     : m_shared(std::move(shared)), m_thread(std::move(thread)) {}
 
 HidCallThread::~HidCallThread() {

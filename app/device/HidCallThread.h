@@ -15,8 +15,8 @@
 #include <functional>
 #include <memory>
 
+#include "base/UniqueHandle.h"
 #include "device/StopSignal.h"
-#include "shell/Handle.h"
 
 namespace Corvane {
 
@@ -55,10 +55,10 @@ public:
     struct Shared;  // the state the thread shares (implementation)
 
 private:
-    HidCallThread(std::shared_ptr<Shared> shared, UniqueHandle thread);
+    HidCallThread(std::shared_ptr<Shared> shared, Base::UniqueHandle thread);
 
     std::shared_ptr<Shared> m_shared;  // owned together with the thread
-    UniqueHandle m_thread;             // owned
+    Base::UniqueHandle m_thread;             // owned
 };
 
 // The number of HidCallThreads, process-wide, that have a job out or queued.

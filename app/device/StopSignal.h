@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "shell/Handle.h"
+#include "base/UniqueHandle.h"
 
 namespace Corvane {
 
@@ -24,7 +24,7 @@ public:
     bool Wait(DWORD milliseconds) const;
 
 private:
-    UniqueHandle m_event;  // owned
+    Base::UniqueHandle m_event;  // owned
 };
 
 // Sleeps milliseconds, cut short by *stop when one is given; false when stopped.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Text.h"
 #include "shell/Paths.h"
 
 namespace Corvane {
@@ -14,11 +15,8 @@ namespace {
 
 // Writes a line of GBK (code page 936) text to the standard error stream.
 void ErrorLine(const wchar_t* text) {
-    const int bytes = ::WideCharToMultiByte(936, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) return;
-    std::vector<char> gbk(static_cast<size_t>(bytes));
-    ::WideCharToMultiByte(936, 0, text, -1, gbk.data(), bytes, nullptr, nullptr);
-    std::fputs(gbk.data(), stderr);
+    const std::string gbk = Base::Narrow(text, 936);
+    std::fputs(gbk.c_str(), stderr);
     std::fputs("\n", stderr);
     std::fflush(stderr);
 }
@@ -49,7 +47,7 @@ bool IsWindows10OrLater() {
     return major >= 10;
 }
 
-UniqueHandle StartSensorServer() {
+Base::UniqueHandle StartSensorServer() {
     // The module directory ends in a backslash, so the path holds a doubled one, which
     // Windows accepts. The server is named by its full path and its command line is that
     // path in quotes: an unquoted path in a folder with spaces would let the system try
@@ -68,10 +66,10 @@ UniqueHandle StartSensorServer() {
     PROCESS_INFORMATION info = {};
     if (!::CreateProcessW(path, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                           &info)) {
-        return UniqueHandle();
+        return Base::UniqueHandle();
     }
     ::CloseHandle(info.hThread);
-    return UniqueHandle(info.hProcess);
+    return Base::UniqueHandle(info.hProcess);
 }
 
 void LaunchSensorServer() { StartSensorServer(); }

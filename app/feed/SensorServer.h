@@ -5,8 +5,8 @@
 
 #include <functional>
 
+#include "base/UniqueHandle.h"
 #include "feed/SensorRecord.h"
-#include "shell/Handle.h"
 
 namespace Corvane {
 
@@ -25,7 +25,7 @@ bool IsWindows10OrLater();
 void LaunchSensorServer();
 
 // The same start, handing back the server's process handle (null when it failed).
-UniqueHandle StartSensorServer();
+Base::UniqueHandle StartSensorServer();
 
 // The watch of timer 300. Each tick launches the server while the record shows it
 // silent; after the twelfth tick the timer is to be killed.

@@ -14,14 +14,14 @@
 #include <atomic>
 #include <functional>
 
-#include "shell/Handle.h"
+#include "base/UniqueHandle.h"
 
 namespace Corvane {
 
 class ServerSupervisor {
 public:
     // Starts the server, handing back its process handle (null when the start failed).
-    using Starter = std::function<UniqueHandle()>;
+    using Starter = std::function<Base::UniqueHandle()>;
     // The clock in milliseconds; GetTickCount64 unless a test steps it.
     using Clock = std::function<ULONGLONG()>;
 
@@ -62,7 +62,7 @@ private:
 
     Starter m_start;
     Clock m_clock;
-    UniqueHandle m_process;          // owned; the server this program started last
+    Base::UniqueHandle m_process;          // owned; the server this program started last
     HANDLE m_wait = nullptr;         // owned; the registered wait on m_process
     ULONGLONG m_startedAt = 0;       // when it was started
     ULONGLONG m_endedAt = 0;         // when its end was noticed

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "shell/ComPtr.h"
+#include "base/ComPtr.h"
 #include "shell/Paths.h"
 #include "shell/Product.h"
 
@@ -61,7 +61,7 @@ HRESULT CreateSystemTaskService(ITaskService** service) {
 // Everything between CoInitialize and CoUninitialize. Every interface obtained is held
 // by a ComPtr declared here, so all are released on any return, before COM goes.
 void RegisterWithService(TaskServiceFactory createService) {
-    ComPtr<ITaskService> service;
+    Base::ComPtr<ITaskService> service;
     if (Failed(createService(service.put()),
                "Failed to create Task Scheduler instance with HRESULT: 0x")) {
         return;
@@ -73,23 +73,23 @@ void RegisterWithService(TaskServiceFactory createService) {
         return;
     }
 
-    ComPtr<ITaskFolder> root;
+    Base::ComPtr<ITaskFolder> root;
     if (Failed(service->GetFolder(Bstr(L"\\").get(), root.put()),
                "Failed to get root folder with HRESULT: 0x")) {
         return;
     }
-    ComPtr<ITaskDefinition> task;
+    Base::ComPtr<ITaskDefinition> task;
     if (Failed(service->NewTask(0, task.put()), "Failed to create new task with HRESULT: 0x")) {
         return;
     }
 
     // No user on the trigger: any user's logon starts the task.
-    ComPtr<ITriggerCollection> triggers;
+    Base::ComPtr<ITriggerCollection> triggers;
     if (Failed(task->get_Triggers(triggers.put()),
                "Failed to get trigger collection with HRESULT: 0x")) {
         return;
     }
-    ComPtr<ITrigger> trigger;
+    Base::ComPtr<ITrigger> trigger;
     if (Failed(triggers->Create(TASK_TRIGGER_LOGON, trigger.put()),
                "Failed to create trigger with HRESULT: 0x")) {
         return;
@@ -99,7 +99,7 @@ void RegisterWithService(TaskServiceFactory createService) {
         return;
     }
 
-    ComPtr<IPrincipal> principal;
+    Base::ComPtr<IPrincipal> principal;
     if (Failed(task->get_Principal(principal.put()), "Failed to get principal with HRESULT: 0x")) {
         return;
     }
@@ -110,7 +110,7 @@ void RegisterWithService(TaskServiceFactory createService) {
 
     // The settings are best effort: none of these results is looked at. The program runs
     // for the whole session, so there is no execution time limit.
-    ComPtr<ITaskSettings> settings;
+    Base::ComPtr<ITaskSettings> settings;
     task->get_Settings(settings.put());
     if (settings) {
         settings->put_StopIfGoingOnBatteries(VARIANT_FALSE);
@@ -121,17 +121,17 @@ void RegisterWithService(TaskServiceFactory createService) {
         settings->put_ExecutionTimeLimit(Bstr(L"PT0S").get());
     }
 
-    ComPtr<IActionCollection> actions;
+    Base::ComPtr<IActionCollection> actions;
     if (Failed(task->get_Actions(actions.put()),
                "Failed to get action collection with HRESULT: 0x")) {
         return;
     }
-    ComPtr<IAction> action;
+    Base::ComPtr<IAction> action;
     if (Failed(actions->Create(TASK_ACTION_EXEC, action.put()),
                "Failed to create action with HRESULT: 0x")) {
         return;
     }
-    ComPtr<IExecAction> exec;
+    Base::ComPtr<IExecAction> exec;
     if (Failed(action->QueryInterface(kExecActionInterface, exec.putVoid()),
                "Failed to query exec action interface with HRESULT: 0x")) {
         return;

@@ -46,16 +46,16 @@ bool IsOpenedAt(HANDLE handle, const std::wstring& path) {
     return !expected.empty() && _wcsicmp(expected.c_str(), final.c_str()) == 0;
 }
 
-UniqueHandle OpenPlainDirectory(const std::wstring& path, DWORD access, DWORD share) {
+Base::UniqueHandle OpenPlainDirectory(const std::wstring& path, DWORD access, DWORD share) {
     const std::wstring folder = WithoutTrailingBackslash(path);
-    UniqueHandle handle(::CreateFileW(folder.c_str(), access | FILE_READ_ATTRIBUTES, share, nullptr, OPEN_EXISTING,
+    Base::UniqueHandle handle(::CreateFileW(folder.c_str(), access | FILE_READ_ATTRIBUTES, share, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
                                       nullptr));
-    if (!handle) return UniqueHandle();
+    if (!handle) return Base::UniqueHandle();
     BY_HANDLE_FILE_INFORMATION info = {};
     if (!::GetFileInformationByHandle(handle.get(), &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || !IsOpenedAt(handle.get(), folder)) {
-        return UniqueHandle();
+        return Base::UniqueHandle();
     }
     return handle;
 }

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "shell/Handle.h"
+#include "base/UniqueHandle.h"
 
 namespace Corvane {
 
@@ -27,6 +27,6 @@ bool IsOpenedAt(HANDLE handle, const std::wstring& path);
 
 // Opens the existing directory at path with access, share mode share, without following
 // a reparse point; null unless it is a directory opened at exactly path (IsOpenedAt).
-UniqueHandle OpenPlainDirectory(const std::wstring& path, DWORD access, DWORD share);
+Base::UniqueHandle OpenPlainDirectory(const std::wstring& path, DWORD access, DWORD share);
 
 }  // namespace Corvane

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "shell/Handle.h"
+#include "base/UniqueHandle.h"
 
 namespace Corvane {
 
@@ -12,7 +12,7 @@ namespace Corvane {
 // (held for the life of the process) for the first instance. When another instance owns
 // the mutex, sets *alreadyRunning; the returned handle is then empty. A failing creation
 // counts as the first instance.
-UniqueHandle ClaimSingleInstance(bool* alreadyRunning);
+Base::UniqueHandle ClaimSingleInstance(bool* alreadyRunning);
 
 // The first top-level window that carries the product-name property, or null.
 HWND FindInstanceWindow();

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "base/UniqueHandle.h"
 #include "shell/Product.h"
-#include "shell/RegistryKey.h"
 
 namespace Corvane {
 namespace {
@@ -19,14 +19,14 @@ void KeyPath(wchar_t (&path)[MAX_PATH]) { std::swprintf(path, MAX_PATH, L"SOFTWA
 int ReadSettingInt(const wchar_t* name) {
     wchar_t path[MAX_PATH];
     KeyPath(path);
-    RegistryKey key;
+    Base::RegistryKey key;
     // Each open asks for what its own call needs and no more.
-    const LONG opened = ::RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_QUERY_VALUE, key.out());
+    const LONG opened = ::RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_QUERY_VALUE, key.put());
     if (opened == ERROR_FILE_NOT_FOUND) {
         // The new key is empty: it is only created here, never read or written.
-        RegistryKey created;
+        Base::RegistryKey created;
         ::RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                          KEY_QUERY_VALUE, nullptr, created.out(), nullptr);
+                          KEY_QUERY_VALUE, nullptr, created.put(), nullptr);
         return 0;
     }
     if (opened != ERROR_SUCCESS) return 0;
@@ -47,8 +47,8 @@ int ReadSettingInt(const wchar_t* name) {
 void WriteSetting(const wchar_t* name, const wchar_t* text) {
     wchar_t path[MAX_PATH];
     KeyPath(path);
-    RegistryKey key;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_SET_VALUE, key.out()) != ERROR_SUCCESS) {
+    Base::RegistryKey key;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_SET_VALUE, key.put()) != ERROR_SUCCESS) {
         return;
     }
     const DWORD bytes = static_cast<DWORD>((std::wcslen(text) + 1) * sizeof(wchar_t));

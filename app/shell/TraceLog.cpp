@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/Handle.h"
+#include "base/UniqueHandle.h"
 #include "shell/PlainPath.h"
 
 namespace Corvane {
@@ -79,19 +79,19 @@ private:
 
     // Opens the file at m_path itself (not what a link there points to) with access, and
     // returns it only when it is a plain file with this one name, opened at m_path.
-    UniqueHandle OpenCheckedFileLocked(DWORD access, DWORD disposition) {
-        UniqueHandle handle(::CreateFileW(m_path.c_str(), access | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+    Base::UniqueHandle OpenCheckedFileLocked(DWORD access, DWORD disposition) {
+        Base::UniqueHandle handle(::CreateFileW(m_path.c_str(), access | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
                                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-        if (!handle || ::GetFileType(handle.get()) != FILE_TYPE_DISK) return UniqueHandle();
+        if (!handle || ::GetFileType(handle.get()) != FILE_TYPE_DISK) return Base::UniqueHandle();
         BY_HANDLE_FILE_INFORMATION info = {};
-        if (!::GetFileInformationByHandle(handle.get(), &info)) return UniqueHandle();
+        if (!::GetFileInformationByHandle(handle.get(), &info)) return Base::UniqueHandle();
         const DWORD notPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
                                FILE_ATTRIBUTE_DEVICE;
         // A second name is a hard link: the same file may sit anywhere else on the volume.
         if ((info.dwFileAttributes & notPlain) != 0 || info.nNumberOfLinks != 1 ||
             !IsOpenedAt(handle.get(), m_path)) {
-            return UniqueHandle();
+            return Base::UniqueHandle();
         }
         return handle;
     }
@@ -118,7 +118,7 @@ private:
     // file. When the rename fails the current file goes on.
     void RollOverLocked() {
         m_file.reset();
-        UniqueHandle file = OpenCheckedFileLocked(DELETE, OPEN_EXISTING);
+        Base::UniqueHandle file = OpenCheckedFileLocked(DELETE, OPEN_EXISTING);
         if (file) {
             const std::wstring rolled = RolledName();
             const size_t nameBytes = rolled.size() * sizeof(wchar_t);
@@ -148,8 +148,8 @@ private:
     }
 
     std::mutex m_lock;
-    UniqueHandle m_folder;  // the trace's folder, held while the file is attached
-    UniqueHandle m_file;    // none when nothing is attached or the checks refused it
+    Base::UniqueHandle m_folder;  // the trace's folder, held while the file is attached
+    Base::UniqueHandle m_file;    // none when nothing is attached or the checks refused it
     std::wstring m_path;
     size_t m_maxBytes = 0;
     size_t m_size = 0;

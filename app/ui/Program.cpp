@@ -31,7 +31,7 @@ Vela::CRect MainWindowRect(const RECT& workArea) {
 
 int RunProgram(HINSTANCE instance) {
     bool alreadyRunning = false;
-    UniqueHandle mutex = ClaimSingleInstance(&alreadyRunning);
+    Base::UniqueHandle mutex = ClaimSingleInstance(&alreadyRunning);
     if (alreadyRunning) {
         FindInstanceWindow();  // found, and left as it is
         return 0;

@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-#include "shell/Handle.h"
+#include "base/Text.h"
+#include "base/UniqueHandle.h"
 #include "update/FileOps.h"
 
 namespace Corvane {
@@ -25,11 +26,8 @@ bool FetchUrlText(const std::wstring& url, std::wstring& out, const HttpLimits& 
     body.resize(std::strlen(body.c_str()));
     std::wstring text;
     if (!body.empty()) {
-        const int size = ::MultiByteToWideChar(CP_UTF8, 0, body.data(), static_cast<int>(body.size()),
-                                               nullptr, 0);
-        if (size <= 0) return false;
-        text.resize(static_cast<size_t>(size));
-        ::MultiByteToWideChar(CP_UTF8, 0, body.data(), static_cast<int>(body.size()), &text[0], size);
+        text = Base::Widen(body);
+        if (text.empty()) return false;
     }
     out = text;
     return true;
@@ -42,7 +40,7 @@ bool DownloadUrlToFile(const std::wstring& url, const std::wstring& path, const 
     if (!RemoveFileIfPresent(path)) return false;
     // CREATE_NEW after the delete: a name that came back meanwhile (or a link that could
     // not be removed) is never written through. No sharing while the body comes in.
-    UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    Base::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "base/Text.h"
 #include "update/InternetHandle.h"
 #include "update/UpdateServer.h"
 
@@ -21,26 +22,6 @@ const char kRequestHeaders[] = "Accept: */*\r\n\r\n";  // 15 bytes, length given
 const DWORD kRequestFlags =
     INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE;  // 0x84000100
 const DWORD kChunkBytes = 10240;
-
-std::string ToUtf8(const std::wstring& text) {
-    if (text.empty()) return std::string();
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return std::string();
-    std::string utf8(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &utf8[0], size,
-                          nullptr, nullptr);
-    return utf8;
-}
-
-std::wstring FromUtf8(const char* text) {
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    if (size <= 1) return std::wstring();
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text, -1, &wide[0], size);
-    wide.resize(static_cast<size_t>(size - 1));
-    return wide;
-}
 
 void SetTimeouts(HINTERNET session, DWORD ms) {
     ::InternetSetOptionA(session, INTERNET_OPTION_CONNECT_TIMEOUT, &ms, sizeof(ms));
@@ -67,7 +48,7 @@ std::wstring FinalUrl(HINTERNET request) {
     DWORD size = sizeof(url) - 1;
     if (!::InternetQueryOptionA(request, INTERNET_OPTION_URL, url, &size)) return std::wstring();
     url[sizeof(url) - 1] = '\0';
-    return FromUtf8(url);
+    return Base::Widen(url);
 }
 
 }  // namespace
@@ -220,7 +201,7 @@ bool HttpTransfer::Open(const std::wstring& url, const HttpLimits& limits, HANDL
     m_limits = limits;
     m_deadline = ::GetTickCount64() + limits.totalTimeoutMs;
     try {
-        std::thread(&Shared::Run, m_shared, ToUtf8(url), limits.stepTimeoutMs).detach();
+        std::thread(&Shared::Run, m_shared, Base::Narrow(url), limits.stepTimeoutMs).detach();
     } catch (const std::system_error&) {
         m_finished = true;
         return false;

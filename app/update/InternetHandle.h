@@ -1,38 +1,20 @@
-// InternetHandle: a move-only owner of one WinINet handle (session or request).
+// InternetHandle: the owner of one WinINet handle (session or request), closed with
+// InternetCloseHandle.
 #pragma once
 
 #include <windows.h>
 #include <wininet.h>
 
-#include <utility>
+#include "base/UniqueHandle.h"
 
 namespace Corvane {
 
-class InternetHandle {
-public:
-    InternetHandle() = default;
-    explicit InternetHandle(HINTERNET handle) : m_handle(handle) {}
-    ~InternetHandle() { reset(); }
-
-    InternetHandle(const InternetHandle&) = delete;
-    InternetHandle& operator=(const InternetHandle&) = delete;
-    InternetHandle(InternetHandle&& other) noexcept : m_handle(other.release()) {}
-    InternetHandle& operator=(InternetHandle&& other) noexcept {
-        if (this != &other) reset(other.release());
-        return *this;
-    }
-
-    HINTERNET get() const { return m_handle; }
-    explicit operator bool() const { return m_handle != nullptr; }
-
-    HINTERNET release() { return std::exchange(m_handle, nullptr); }
-    void reset(HINTERNET handle = nullptr) {
-        if (m_handle != nullptr) ::InternetCloseHandle(m_handle);
-        m_handle = handle;
-    }
-
-private:
-    HINTERNET m_handle = nullptr;
+struct InternetHandleTraits {
+    using Handle = HINTERNET;
+    static Handle None() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { ::InternetCloseHandle(handle); }
 };
+using InternetHandle = Base::Unique<InternetHandleTraits>;
 
 }  // namespace Corvane

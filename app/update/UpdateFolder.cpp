@@ -50,19 +50,19 @@ private:
 
 // Makes path a folder with the descriptor, or takes over the folder there, and returns it
 // open (reads and writes shared, deletion not); null when refused.
-UniqueHandle TakeFolder(const std::wstring& path, const SecurityDescriptor& descriptor) {
-    if (descriptor.get() == nullptr) return UniqueHandle();
+Base::UniqueHandle TakeFolder(const std::wstring& path, const SecurityDescriptor& descriptor) {
+    if (descriptor.get() == nullptr) return Base::UniqueHandle();
     const std::wstring folder = WithoutTrailingBackslash(path);
     SECURITY_ATTRIBUTES attributes = {sizeof(attributes), descriptor.get(), FALSE};
     const bool created = ::CreateDirectoryW(folder.c_str(), &attributes) != FALSE;
-    if (!created && ::GetLastError() != ERROR_ALREADY_EXISTS) return UniqueHandle();
-    UniqueHandle handle = OpenPlainDirectory(
+    if (!created && ::GetLastError() != ERROR_ALREADY_EXISTS) return Base::UniqueHandle();
+    Base::UniqueHandle handle = OpenPlainDirectory(
         folder, READ_CONTROL | WRITE_DAC | WRITE_OWNER | FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE,
         FILE_SHARE_READ | FILE_SHARE_WRITE);
-    if (!handle) return UniqueHandle();
+    if (!handle) return Base::UniqueHandle();
     // A folder made earlier, perhaps by an ordinary process, gets this program's owner
     // and list; a new one has them already.
-    if (!created && !descriptor.ApplyTo(handle.get())) return UniqueHandle();
+    if (!created && !descriptor.ApplyTo(handle.get())) return Base::UniqueHandle();
     return handle;
 }
 
@@ -106,10 +106,10 @@ bool UpdateWorkFolder::Prepare(const std::wstring& machineFolder) {
     m_machine.reset();
     m_path.clear();
     const SecurityDescriptor descriptor;
-    UniqueHandle machine = TakeFolder(machineFolder, descriptor);
+    Base::UniqueHandle machine = TakeFolder(machineFolder, descriptor);
     if (!machine) return false;
     const std::wstring work = machineFolder + L"update\\";
-    UniqueHandle folder = TakeFolder(work, descriptor);
+    Base::UniqueHandle folder = TakeFolder(work, descriptor);
     if (!folder || !EmptyFolder(work)) return false;
     m_machine = std::move(machine);
     m_work = std::move(folder);

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "shell/Handle.h"
+#include "base/UniqueHandle.h"
 
 namespace Corvane {
 
@@ -36,8 +36,8 @@ public:
     static const wchar_t* SecurityDescriptorText();
 
 private:
-    UniqueHandle m_machine;  // owned; held against renaming while the update runs
-    UniqueHandle m_work;     // owned; the same
+    Base::UniqueHandle m_machine;  // owned; held against renaming while the update runs
+    Base::UniqueHandle m_work;     // owned; the same
     std::wstring m_path;
 };
 

@@ -4,7 +4,7 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include "shell/Handle.h"
+#include "base/UniqueHandle.h"
 
 namespace Corvane {
 namespace {
@@ -40,7 +40,7 @@ UpdatePackage MakeUpdatePackage(UpdateKind kind, const std::wstring& version,
     return package;
 }
 
-bool StartUpdateProgram(const std::wstring& programPath, UniqueHandle held) {
+bool StartUpdateProgram(const std::wstring& programPath, Base::UniqueHandle held) {
     if (!held) return false;
     ComApartment com;
     const HINSTANCE started =

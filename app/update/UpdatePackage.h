@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shell/Handle.h"
+#include "base/UniqueHandle.h"
 #include "update/UpdateMessages.h"
 
 namespace Corvane {
@@ -27,6 +27,6 @@ UpdatePackage MakeUpdatePackage(UpdateKind kind, const std::wstring& version,
 // SW_SHOW). held is the program file, open with write and delete sharing denied since it
 // was written (ExtractReport::held); it stays so until the shell has started it. False,
 // starting nothing, without a held file or when the shell reports failure.
-bool StartUpdateProgram(const std::wstring& programPath, UniqueHandle held);
+bool StartUpdateProgram(const std::wstring& programPath, Base::UniqueHandle held);
 
 }  // namespace Corvane

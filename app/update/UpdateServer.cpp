@@ -5,8 +5,8 @@
 
 #include <cwchar>
 
+#include "base/UniqueHandle.h"
 #include "shell/Product.h"
-#include "shell/RegistryKey.h"
 
 namespace Corvane {
 namespace {
@@ -17,9 +17,9 @@ const size_t kMaxUrlLength = 2048;
 // The override text, or empty when it is missing, not REG_SZ or too long.
 std::wstring ReadRootOverride() {
     const std::wstring path = std::wstring(L"SOFTWARE\\") + kProductName;
-    RegistryKey key;
+    Base::RegistryKey key;
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY,
-                        key.out()) != ERROR_SUCCESS) {
+                        key.put()) != ERROR_SUCCESS) {
         return std::wstring();
     }
     wchar_t buffer[kMaxUrlLength + 1] = {};

@@ -4,7 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/Handle.h"
+#include "base/Text.h"
+#include "base/UniqueHandle.h"
 #include "shell/PlainPath.h"
 #include "update/EntryName.h"
 #include "update/FileOps.h"
@@ -28,12 +29,7 @@ std::wstring WithBackslash(std::wstring path) {
 // The entry's name as stored, read in the ANSI code page (embedded zero bytes kept, so
 // the confinement rules see and refuse them).
 std::wstring AnsiName(const std::vector<char>& bytes, uLong length) {
-    if (length == 0) return std::wstring();
-    const int size = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(length), nullptr, 0);
-    if (size <= 0) return std::wstring();
-    std::wstring name(static_cast<size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(length), &name[0], size);
-    return name;
+    return Base::Widen(std::string_view(bytes.data(), length), CP_ACP);
 }
 
 // One unpack: walks the archive's directory and writes what may be written.
@@ -115,7 +111,7 @@ private:
         if (!entry.Open()) return false;
         DWORD attributes = info.external_fa & kStoredAttributeMask;
         if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
-        UniqueHandle file(::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes,
+        Base::UniqueHandle file(::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes,
                                         nullptr));
         if (!file) return false;
 
@@ -139,17 +135,17 @@ private:
     // Swaps the writing handle of a file just written for one that reads it and denies
     // others writing and deletion (a program cannot be started while a handle with write
     // access is open). Null when the file opened again is not the one written.
-    static UniqueHandle HoldWritten(UniqueHandle written, const std::wstring& target) {
+    static Base::UniqueHandle HoldWritten(Base::UniqueHandle written, const std::wstring& target) {
         BY_HANDLE_FILE_INFORMATION before = {};
-        if (!::GetFileInformationByHandle(written.get(), &before)) return UniqueHandle();
+        if (!::GetFileInformationByHandle(written.get(), &before)) return Base::UniqueHandle();
         written.reset();
-        UniqueHandle held(::CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        Base::UniqueHandle held(::CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         BY_HANDLE_FILE_INFORMATION after = {};
         if (!held || !::GetFileInformationByHandle(held.get(), &after) ||
             after.dwVolumeSerialNumber != before.dwVolumeSerialNumber ||
             after.nFileIndexHigh != before.nFileIndexHigh || after.nFileIndexLow != before.nFileIndexLow) {
-            return UniqueHandle();
+            return Base::UniqueHandle();
         }
         return held;
     }

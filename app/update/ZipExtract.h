@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Handle.h"
+#include "base/UniqueHandle.h"
 
 namespace Corvane {
 
@@ -27,7 +27,7 @@ struct ExtractReport {
     // nobody can change or swap it before it is started. Out: that handle, or null when
     // the archive held no complete file of that name.
     std::wstring hold;
-    UniqueHandle held;
+    Base::UniqueHandle held;
 };
 
 // Unpacks every entry of the archive, in directory order, below folder (which must be a

@@ -70,7 +70,7 @@ public:
     }
 
 private:
-    Corvane::UniqueHandle m_mapping;         // owned
+    Base::UniqueHandle m_mapping;         // owned
     Corvane::SensorRecord* m_view = nullptr;  // owned
 };
 

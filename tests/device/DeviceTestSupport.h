@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/UniqueHandle.h"
 #include "feed/SensorRecord.h"
-#include "shell/Handle.h"
 #include "support/CorvaneProgram.h"
 #include "support/TestPaths.h"
 
@@ -52,7 +52,7 @@ public:
     void SetCpuTemperature(float celsius);
 
 private:
-    Corvane::UniqueHandle m_mapping;     // owned
+    Base::UniqueHandle m_mapping;     // owned
     Corvane::SensorRecord* m_view;       // owned: unmapped with the writer
 };
 

@@ -256,15 +256,15 @@ TEST(SensorWatch, UnmappedRecordIsNotReadAndPublishingServerIsLeftAlone) {
 // A stand-in for the server's process: an event that is set when "the server" ends.
 class FakeServers {
 public:
-    Corvane::UniqueHandle Start() {
+    Base::UniqueHandle Start() {
         starts.push_back(now);
-        if (failStarts) return Corvane::UniqueHandle();
+        if (failStarts) return Base::UniqueHandle();
         HANDLE process = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
         HANDLE mine = nullptr;
         ::DuplicateHandle(::GetCurrentProcess(), process, ::GetCurrentProcess(), &mine, 0, FALSE,
                           DUPLICATE_SAME_ACCESS);
         m_current.reset(mine);
-        return Corvane::UniqueHandle(process);
+        return Base::UniqueHandle(process);
     }
     void EndCurrent() { ::SetEvent(m_current.get()); }
 
@@ -273,7 +273,7 @@ public:
     std::vector<ULONGLONG> starts;  // the clock at each start
 
 private:
-    Corvane::UniqueHandle m_current;
+    Base::UniqueHandle m_current;
 };
 
 Corvane::ServerSupervisor MakeSupervisor(FakeServers& servers) {

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/UniqueHandle.h"
 #include "fake_task_service.h"
-#include "shell/Handle.h"
 #include "shell/LogonTask.h"
 #include "support/ChildProcess.h"
 #include "support/TestPaths.h"
@@ -96,7 +96,7 @@ void ExpectEveryReferenceReturned(const FakeTaskService& fake) {
 
 // Reads all of a file that another process may still hold open for writing.
 std::string ReadWholeFile(const std::wstring& path) {
-    Corvane::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
+    Base::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                              OPEN_EXISTING, 0, nullptr));
     std::string text;
@@ -117,7 +117,7 @@ TEST(LogonTask, RealTaskSchedulerStopsAtTheLogonTriggerUnderWine) {
     ScratchDir scratch(L"logontask");
     const std::wstring errorsPath = scratch.path() + L"stderr.txt";
     SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
-    Corvane::UniqueHandle errors(::CreateFileW(errorsPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+    Base::UniqueHandle errors(::CreateFileW(errorsPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                                &inheritable, CREATE_ALWAYS, 0, nullptr));
     ASSERT_TRUE(errors);
 

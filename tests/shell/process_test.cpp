@@ -5,12 +5,12 @@
 #include <aclapi.h>
 #include <sddl.h>
 
-#include "shell/Handle.h"
+#include "base/UniqueHandle.h"
 #include "shell/Process.h"
 #include "support/ChildProcess.h"
 #include "support/TestPaths.h"
 
-using Corvane::UniqueHandle;
+using Base::UniqueHandle;
 using TestSupport::ChildProcess;
 using TestSupport::ScratchDir;
 using TestSupport::TestsDir;
@@ -56,7 +56,7 @@ TEST(KillProcessByName, NeedsOnlyTheRightToTerminate) {
     ChildProcess child = StartIdleAs(scratch.path() + L"a", L"TerminateOnly.exe");
     ASSERT_TRUE(child.Running());
     {
-        UniqueHandle process(::OpenProcess(WRITE_DAC, FALSE, child.Id()));
+        Base::UniqueHandle process(::OpenProcess(WRITE_DAC, FALSE, child.Id()));
         ASSERT_TRUE(process);
         PSECURITY_DESCRIPTOR sd = nullptr;
         // SYNCHRONIZE | PROCESS_TERMINATE for everyone, nothing else.
@@ -73,7 +73,7 @@ TEST(KillProcessByName, NeedsOnlyTheRightToTerminate) {
         ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), set);
     }
     // The list is in force: any further right is refused.
-    UniqueHandle more(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, child.Id()));
+    Base::UniqueHandle more(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, child.Id()));
     ASSERT_FALSE(more);
 
     ASSERT_TRUE(Corvane::KillProcessByName(L"TerminateOnly.exe"));

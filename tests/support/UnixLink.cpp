@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "base/Text.h"
 #include "support/ChildProcess.h"
 
 namespace TestSupport {
@@ -18,9 +19,7 @@ std::wstring UnixPath(const std::wstring& path) {
     if (toUnix == nullptr) return std::wstring();
     char* unix = toUnix(path.c_str());
     if (unix == nullptr) return std::wstring();
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, unix, -1, nullptr, 0);
-    std::wstring wide(size > 0 ? static_cast<size_t>(size - 1) : 0, L'\0');
-    if (size > 1) ::MultiByteToWideChar(CP_UTF8, 0, unix, -1, &wide[0], size);
+    std::wstring wide = Base::Widen(unix);
     ::HeapFree(::GetProcessHeap(), 0, unix);
     return wide;
 }

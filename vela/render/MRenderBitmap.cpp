@@ -99,7 +99,7 @@ int MRender::SaveBitmapToFile(HBITMAP bitmap, const std::wstring& path) {
         if (previous != nullptr) ::SelectPalette(screen.get(), previous, TRUE);
     }
 
-    KernelHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return 0;
     BITMAPFILEHEADER fileHeader = {};

@@ -1,12 +1,12 @@
-// ComPtr: a move-only owner of one reference to a COM interface, released when the owner
-// is reset or dies. Copying is deleted: a second owner must AddRef through a new object.
+// ComPtr: the one move-only owner of a reference to a COM interface, released when the
+// owner is reset or dies. Copying is deleted: a second owner must AddRef through a new one.
 #pragma once
 
 #include <unknwn.h>
 
 #include <utility>
 
-namespace Corvane {
+namespace Base {
 
 template <typename Interface>
 class ComPtr {
@@ -47,4 +47,4 @@ private:
     Interface* m_pointer = nullptr;  // owned: one reference
 };
 
-}  // namespace Corvane
+}  // namespace Base
