@@ -6,4 +6,8 @@ namespace Corvane {
 
 inline constexpr wchar_t kProductName[] = L"Halvex";
 
+// The settings key under HKEY_CURRENT_USER and the machine key under HKEY_LOCAL_MACHINE:
+// "SOFTWARE\" and the product name.
+inline constexpr wchar_t kRegistryKeyPath[] = L"SOFTWARE\\Halvex";
+
 }  // namespace Corvane

@@ -10,15 +10,8 @@
 #include "shell/Product.h"
 
 namespace Corvane {
-namespace {
-
-void KeyPath(wchar_t (&path)[MAX_PATH]) { std::swprintf(path, MAX_PATH, L"SOFTWARE\\%ls", kProductName); }
-
-}  // namespace
-
 int ReadSettingInt(const wchar_t* name) {
-    wchar_t path[MAX_PATH];
-    KeyPath(path);
+    const wchar_t* path = kRegistryKeyPath;
     Base::RegistryKey key;
     // Each open asks for what its own call needs and no more.
     const LONG opened = ::RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_QUERY_VALUE, key.put());
@@ -45,8 +38,7 @@ int ReadSettingInt(const wchar_t* name) {
 }
 
 void WriteSetting(const wchar_t* name, const wchar_t* text) {
-    wchar_t path[MAX_PATH];
-    KeyPath(path);
+    const wchar_t* path = kRegistryKeyPath;
     Base::RegistryKey key;
     if (::RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_SET_VALUE, key.put()) != ERROR_SUCCESS) {
         return;

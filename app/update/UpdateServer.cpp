@@ -16,9 +16,8 @@ const size_t kMaxUrlLength = 2048;
 
 // The override text, or empty when it is missing, not REG_SZ or too long.
 std::wstring ReadRootOverride() {
-    const std::wstring path = std::wstring(L"SOFTWARE\\") + kProductName;
     Base::RegistryKey key;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY,
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRegistryKeyPath, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY,
                         key.put()) != ERROR_SUCCESS) {
         return std::wstring();
     }
