@@ -5,6 +5,9 @@
 
 #include "render/Lock.h"
 #include "vela/CArea.h"
+#include "vela/CCheckButton.h"
+#include "vela/CRadioButton.h"
+#include "vela/CSwitchButton.h"
 #include "vela/MButton.h"
 #include "vela/MControl.h"
 #include "vela/MPicture.h"
@@ -38,6 +41,18 @@ const FactoryRow kFactory[] = {
     {L"MButton",
      [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
          return new MButton(p, id, r, text, a, b);
+     }},
+    {L"CCheckButton",
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
+         return new CCheckButton(p, id, r, text, a, b);
+     }},
+    {L"CRadioButton",
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
+         return new CRadioButton(p, id, r, text, a, b);
+     }},
+    {L"CSwitchButton",
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
+         return new CSwitchButton(p, id, r, a, b);
      }},
 };
 
@@ -81,6 +96,13 @@ MControl* PaintManager::CreateControl(int kind, MObject* parent, const wchar_t* 
 // --- Control lists -----------------------------------------------------------------------------
 
 std::vector<MControl*>& PaintManager::GetControls() { return m_controls; }
+
+void PaintManager::ForEachControl(const std::function<void(MControl*)>& visit) {
+    LockScope lock(&m_controlLock);
+    for (MControl* control : m_controls) {
+        if (control != nullptr) visit(control);
+    }
+}
 
 MControl* PaintManager::GetControl(unsigned id) {
     for (std::vector<MControl*>* list : {&m_controls, &m_areas}) {

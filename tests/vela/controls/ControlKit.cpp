@@ -27,8 +27,20 @@ long Recorder::OnBaseMessage(unsigned long id, unsigned long code, unsigned long
 
 // --- TestHost --------------------------------------------------------------------------------
 
-TestHost::TestHost() { ::InitializeCriticalSection(&timerLock); }
-TestHost::~TestHost() { ::DeleteCriticalSection(&timerLock); }
+TestHost::TestHost() {
+    ::InitializeCriticalSection(&listLock);
+    ::InitializeCriticalSection(&timerLock);
+}
+TestHost::~TestHost() {
+    ::DeleteCriticalSection(&timerLock);
+    ::DeleteCriticalSection(&listLock);
+}
+
+void TestHost::ForEachControl(const std::function<void(MControl*)>& visit) {
+    ::EnterCriticalSection(&listLock);
+    for (MControl* control : controls) visit(control);
+    ::LeaveCriticalSection(&listLock);
+}
 
 void TestHost::SetFocusControl(MControl* control) {
     if (control == focus) return;

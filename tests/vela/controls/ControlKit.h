@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,6 +77,8 @@ public:
     void PostControlUpdates() override;
     void BeginFlush() { m_flushQueued = false; }
     void ForgetControl(Vela::MControl* control) override { forgotten.push_back(control); }
+    // Walks controls, the stand-in for the window's own control list, under listLock.
+    void ForEachControl(const std::function<void(Vela::MControl*)>& visit) override;
 
     // The skin folder: the executable's folder, "skins\", the theme.
     static std::wstring SkinFolder();
@@ -91,6 +94,8 @@ public:
     long posts = 0;  // calls of PostControlUpdates
     std::vector<Vela::MControl*> forgotten;  // ForgetControl's arguments, in order
 
+    std::vector<Vela::MControl*> controls;  // not owned: the top of a tree, as a dialog's
+    CRITICAL_SECTION listLock;              // guards controls
     CRITICAL_SECTION timerLock;           // guards timerList: ticks read it on their thread
     std::vector<Vela::MControl*> timerList;  // not owned
 

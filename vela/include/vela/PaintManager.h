@@ -116,6 +116,7 @@ public:
     // control or lie below it (focus quietly: the control is going). Called before a control
     // is deleted, by whoever deletes it, and by the control's own destructor.
     void ForgetControl(MControl* control) override;
+    void ForEachControl(const std::function<void(MControl*)>& visit) override;
 
     // --- Painting and invalidation -----------------------------------------------------------
     void Invalidate();
