@@ -3,6 +3,8 @@
 #   CORVANE_DISPLAY=:0   on one's own screen, until its window is closed
 #   otherwise            on an Xvfb screen (by default the build's), saving each page as
 #                        build/gallery-shots/<page>.png
+# scripts/gallery.sh --references rewrites tests/gallery/reference/ from the real gallery
+# (gallery_test with GALLERY_REFERENCES=1), for review before they are committed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${CORVANE_BUILD:-$root/build}"
@@ -11,6 +13,14 @@ build="${CORVANE_BUILD:-$root/build}"
 . "$root/scripts/wine-env.sh"
 wine_env "$build" || exit 1
 gallery="$build/gallery"
+
+if [ "${1:-}" = "--references" ]; then
+  GALLERY_REFERENCES=1 ctest --test-dir "$build" -R '^gallery_test$' --output-on-failure
+  rc=$?
+  wineserver -k 2>/dev/null || true
+  git -C "$root" status --short tests/gallery/reference
+  exit $rc
+fi
 
 if [ "${CORVANE_DISPLAY:-}" = ":0" ]; then
   cd "$gallery" && exec wine VelaGallery.exe "$@"
