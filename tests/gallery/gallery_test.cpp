@@ -1,5 +1,6 @@
 // The real VelaGallery.exe under the real pointer: pages picked in its page list, a check box
-// and a group's second radio button clicked, three wheel notches over the scrolling panel;
+// and a group's second radio button clicked, three wheel notches over the scrolling panel,
+// its thumb dragged past the end;
 // after each, with the pointer moved away and two equal captures in a row, the window is
 // compared with tests/gallery/reference/<state>.png. A pixel differs when its red, green and
 // blue differences add up to more than 48; more than 64 such pixels (fewer than any change
@@ -167,6 +168,13 @@ TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
         Input(MOUSEEVENTF_WHEEL, At(300, 250), static_cast<DWORD>(-WHEEL_DELTA));
     }
     Compare(L"scrolling-wheel");
+    // The vertical bar's thumb dragged far past the end of its track: it stops there, and
+    // the status line shows the bar's report (id 1, code 8) with the last position.
+    Input(0, At(699, 160));
+    Input(MOUSEEVENTF_LEFTDOWN, At(699, 160));
+    for (int y = 200; y <= 540; y += 85) Input(0, At(699, y));
+    Input(MOUSEEVENTF_LEFTUP, At(699, 540));
+    Compare(L"scrolling-dragged");
 
     Click(773, 22);  // the close button: the run ends with 0
     ASSERT_TRUE(m_gallery.Wait(10000));
