@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -101,13 +103,18 @@ protected:
     }
 
     // The window once it shows the same pixels twice in a row, the pointer away from it.
+    // A capture of one colour only is a window not painted yet (two of them are equal too).
     Pixels Settled() {
         Input(0, POINT{m_rect.left - 40 > 0 ? m_rect.left - 40 : m_rect.right + 40, 5});
+        const auto painted = [](const Pixels& p) {
+            return !p.Empty() && std::any_of(p.argb.begin(), p.argb.end(),
+                                             [&](uint32_t c) { return c != p.argb[0]; });
+        };
         Pixels last = TestSupport::CaptureScreen(m_rect);
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < 75; ++i) {
             ::Sleep(200);
             Pixels now = TestSupport::CaptureScreen(m_rect);
-            if (now == last) return now;
+            if (now == last && painted(now)) return now;
             last = now;
         }
         ADD_FAILURE() << "the window kept changing";

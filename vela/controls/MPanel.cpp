@@ -70,7 +70,9 @@ bool MPanel::IsBar(const MControl* control) const {
 }
 
 bool MPanel::IsArea(const MControl* control) {
-    LockScope lock(m_areaLock.get());
+    // Without the area list's lock: a repaint request can come while the control list's
+    // lock is held (a radio button resetting its group), and a walk never holds both. Only
+    // the window thread changes the lists.
     return std::find(m_areas.begin(), m_areas.end(), control) != m_areas.end();
 }
 

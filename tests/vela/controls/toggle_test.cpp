@@ -11,6 +11,7 @@
 #include "vela/CCheckButton.h"
 #include "vela/CRadioButton.h"
 #include "vela/CSwitchButton.h"
+#include "vela/MPanel.h"
 #include "vela/Manager.h"
 #include "vela/controls/ControlKit.h"
 #include "vela/dialog/SkinKit.h"
@@ -25,7 +26,6 @@ using Vela::Manager;
 using VelaDialogTest::Brightest;
 using VelaDialogTest::Ink;
 using VelaDialogTest::SkinFiles;
-using VelaTest::Box;
 using VelaTest::Canvas;
 using VelaTest::Recorder;
 using VelaTest::TestHost;
@@ -228,11 +228,11 @@ TEST_F(ToggleTest, SpaceTogglesOnlyAFocusedEnabledBoxAndDisabledKeepsItsValue) {
 }
 
 TEST_F(ToggleTest, AClickChecksOneRadioOfItsGroupAmongTheSiblings) {
-    // Siblings are a control's children, or for buttons at the top of a dialog the host's list.
+    // Siblings are a panel's children, or for buttons at the top of a dialog the host's list.
     for (const bool dialog : {false, true}) {
-        SCOPED_TRACE(dialog ? "top of a dialog" : "children of a control");
+        SCOPED_TRACE(dialog ? "top of a dialog" : "children of a panel");
         Recorder dialogTop(L"MDialog");
-        Box panel(&m_top, 50, CRect(0, 0, 140, 140));
+        Vela::MPanel panel(&m_top, 50, CRect(0, 0, 140, 140), 1);
         panel.SetManager(&m_host);
         Vela::MObject* parent = dialog ? static_cast<Vela::MObject*>(&dialogTop) : &panel;
         std::vector<CCheckButton*> buttons;  // a, a, a, b, then a check box titled "a"
