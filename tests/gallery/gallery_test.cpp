@@ -105,6 +105,10 @@ protected:
     // The window once it shows the same pixels twice in a row, the pointer away from it.
     // A capture of one colour only is a window not painted yet (two of them are equal too).
     Pixels Settled() {
+        // First over an empty spot of the window, so that the control last under the pointer
+        // sees it leave, then outside the window.
+        Input(0, At(190, 540));
+        ::Sleep(200);
         Input(0, POINT{m_rect.left - 40 > 0 ? m_rect.left - 40 : m_rect.right + 40, 5});
         const auto painted = [](const Pixels& p) {
             return !p.Empty() && std::any_of(p.argb.begin(), p.argb.end(),

@@ -231,6 +231,8 @@ int MScroll::BarLButtonDown(CPoint point) {
 
 int MScroll::BarLButtonUp(CPoint point) {
     if (!m_scrollable || !m_enabled) return 0;
+    // The thumb ends where the button is let go, also when the last move came with the release.
+    if (m_thumbState == ThumbDragged && m_anchor >= 0) MoveRange(Along(point) - m_anchor);
     m_anchor = -1;
     const int state = m_thumb.PtInRect(point) ? ThumbHover : ThumbNormal;
     if (state == m_thumbState) return 0;
