@@ -1,5 +1,5 @@
-// PaintManager: the background image, the image registry, the font registry and the stored
-// shadow settings.
+// PaintManager: the background image, the image registry, the font registry and the shadow
+// settings, which go to the window's drop shadow.
 #include "core/SkinFolder.h"
 #include "vela/PaintManager.h"
 
@@ -185,55 +185,32 @@ void PaintManager::ClearTempFont() {
 
 // --- Shadow settings ---------------------------------------------------------------------------
 
-void PaintManager::CreateShadow(int show, int) { m_shadow.show = show; }
-
-int PaintManager::SetSize(int size) {
-    if (size < -35 || size > 35) return 0;
-    m_shadow.size = size;
-    return 1;
+void PaintManager::CreateShadow(int show, int flag) {
+    MShadow::Initialize(Manager::GetInstance(), flag);
+    m_shadow.ShowShadow(show);
+    m_shadow.Create(this);
 }
 
-int PaintManager::SetSharpness(unsigned value) {
-    if (value > 35) return 0;
-    m_shadow.sharpness = value;
-    return 1;
-}
-
-int PaintManager::SetDarkness(unsigned value) {
-    if (value > 255) return 0;
-    m_shadow.darkness = value;
-    return 1;
-}
-
-int PaintManager::SetPosition(int x, int y) {
-    if (x < -35 || x > 35 || y < -35 || y > 35) return 0;
-    m_shadow.x = x;
-    m_shadow.y = y;
-    return 1;
-}
-
-int PaintManager::SetShadowColor(COLORREF color) {
-    m_shadow.color = color;
-    return 1;
-}
+int PaintManager::SetSize(int size) { return m_shadow.SetSize(size); }
+int PaintManager::SetSharpness(unsigned value) { return m_shadow.SetSharpness(value); }
+int PaintManager::SetDarkness(unsigned value) { return m_shadow.SetDarkness(value); }
+int PaintManager::SetPosition(int x, int y) { return m_shadow.SetPosition(x, y); }
+int PaintManager::SetShadowColor(COLORREF color) { return m_shadow.SetColor(color); }
 
 int PaintManager::SetShadowImage(const wchar_t* fileName, CRect corners) {
-    m_shadow.imageName = fileName != nullptr ? fileName : L"";
-    if (corners.left >= 0 && corners.top >= 0 && corners.right >= 0 && corners.bottom >= 0) {
-        m_shadow.corners = corners;
-    }
+    m_shadow.SetImage(fileName);
+    m_shadow.SetShadowCorner(corners);  // kept only when no value is negative
     return 1;
 }
 
 int PaintManager::SetShadowImage(UINT id, CRect corners) {
-    m_shadow.imageId = id;
-    if (corners.left >= 0 && corners.top >= 0 && corners.right >= 0 && corners.bottom >= 0) {
-        m_shadow.corners = corners;
-    }
+    m_shadow.SetImage(id);
+    m_shadow.SetShadowCorner(corners);
     return 1;
 }
 
-void PaintManager::SetShadowShow(int show) { m_shadow.show = show; }
-void PaintManager::DisableShadow(int flag) { m_shadow.disabled = flag; }
+void PaintManager::SetShadowShow(int show) { m_shadow.ShowShadow(show); }
+void PaintManager::DisableShadow(int flag) { m_shadow.DisableShadow(flag); }
+MShadow& PaintManager::GetShadow() { return m_shadow; }
 
 }  // namespace Vela

@@ -32,6 +32,7 @@
 #include "vela/CIDropTarget.h"
 #include "vela/ControlHost.h"
 #include "vela/Geometry.h"
+#include "vela/MShadow.h"
 #include "vela/RKTimer.h"
 #include "vela/VelaExport.h"
 
@@ -168,8 +169,9 @@ public:
     // control); the caller deletes it. Null without a control.
     HBITMAP GetDropBitmap(MControl* control, CRect rect, COLORREF color);
 
-    // --- Shadow (the companion window comes with the shadow class; until then the setters
-    // validate and store) --------------------------------------------------------------------
+    // --- Shadow: the setters validate, store and redraw a shown shadow at once --------------
+    // Registers the shadow class (again when flag is non-zero), stores show and creates the
+    // shadow window for the host window (nothing without one; once).
     void CreateShadow(int show, int flag);
     int SetSize(int size);               // -35 .. 35
     int SetSharpness(unsigned value);    // 0 .. 35
@@ -180,6 +182,7 @@ public:
     int SetShadowImage(UINT id, CRect corners);
     void SetShadowShow(int show);
     void DisableShadow(int flag);
+    MShadow& GetShadow();
 
     // --- Message entry points ----------------------------------------------------------------
     // Non-zero: handled, and the window procedure's result; 0: default processing.
@@ -286,19 +289,6 @@ private:
         int killed;
         MControl* control;  // not owned
     };
-    struct ShadowSettings {
-        int show = 0;
-        int disabled = 0;
-        int size = 0;
-        unsigned sharpness = 5;
-        unsigned darkness = 150;
-        int x = 5;
-        int y = 5;
-        COLORREF color = 0;
-        std::wstring imageName;
-        UINT imageId = 0;
-        CRect corners;
-    };
     // A family and the private collection it comes from (null for installed families): the
     // family stays valid only while its collection lives.
     struct FontEntry {
@@ -358,7 +348,7 @@ private:
     int m_layered = 0;
     std::unique_ptr<Gdiplus::Image> m_backImage;  // owned
     int m_backWidth = 0, m_backHeight = 0;
-    ShadowSettings m_shadow;
+    MShadow m_shadow;  // the drop shadow companion window
     std::wstring m_message;
     MsgLevel m_messageLevel = MsgLevelInfo;
     int m_messageAlpha = 0;

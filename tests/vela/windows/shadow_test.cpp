@@ -1,0 +1,318 @@
+// MShadow: its pixels from a parent's region, and the shadow window following a real dialog
+// through moves, sizes, visibility, activation and destruction.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "vela/MShadow.h"
+#include "vela/Manager.h"
+#include "vela/PaintManager.h"
+#include "vela/dialog/TestDialog.h"
+
+using Vela::CRect;
+using VelaDialogTest::TestDialog;
+
+namespace {
+
+// Away from the corners and the middle of the screen.
+const CRect kPlace(1400, 600, 1640, 760);
+
+void Pump() {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+BOOL CALLBACK CollectShadow(HWND hwnd, LPARAM list) {
+    wchar_t name[32] = {};
+    ::GetClassNameW(hwnd, name, 32);
+    if (lstrcmpW(name, L"ShadowWnd") == 0) reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> ShadowWindows() {
+    std::vector<HWND> found;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CollectShadow, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+CRect WindowRect(HWND hwnd) {
+    RECT r = {};
+    ::GetWindowRect(hwnd, &r);
+    return r;
+}
+
+// Computes a shadow into a buffer with guard words on both sides.
+class PixelShadow : public Vela::MShadow {
+public:
+    static constexpr uint32_t kGuard = 0xA5A5A5A5u;
+    std::vector<uint32_t> Make(HWND parent, int width, int height, int& shadowWidth,
+                               int& shadowHeight, int size) {
+        RECT rect = {0, 0, width, height};
+        shadowWidth = width + 2 * size;
+        shadowHeight = height + 2 * size;
+        std::vector<uint32_t> buffer(static_cast<size_t>(shadowWidth) * shadowHeight + 128, 0);
+        std::fill(buffer.begin(), buffer.begin() + 64, kGuard);
+        std::fill(buffer.end() - 64, buffer.end(), kGuard);
+        MakeShadow(buffer.data() + 64, parent, &rect);
+        return buffer;
+    }
+    void MakeInto(uint32_t* bits, HWND parent, RECT* rect) { MakeShadow(bits, parent, rect); }
+};
+
+class ShadowTest : public ::testing::Test {
+protected:
+    ShadowTest() { Vela::Manager::SetInstance(::GetModuleHandleW(nullptr)); }
+
+    // A hidden popup of width x height with a rectangular window region.
+    HWND RegionWindow(int width, int height) {
+        HWND hwnd = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, width, height, nullptr,
+                                      nullptr, nullptr, nullptr);
+        ::SetWindowRgn(hwnd, ::CreateRectRgn(0, 0, width, height), FALSE);
+        return hwnd;
+    }
+
+    // A shown dialog with a rounded region casting a shadow of size 10, offsets 5, 5.
+    void Open(TestDialog& dialog, int size = 10) {
+        dialog.initUI = [size](TestDialog& d, CRect) {
+            const CRect r = WindowRect(d.GetSafeHwnd());
+            ::SetWindowRgn(d.GetSafeHwnd(), ::CreateRoundRectRgn(0, 0, r.Width() + 1, r.Height() + 1, 12, 12),
+                           FALSE);
+            d.CreateShadow(1, 0);
+            d.SetPosition(5, 5);
+            d.SetSize(size);
+        };
+        ASSERT_NE(nullptr, dialog.CreatePopup(kPlace));
+        ::ShowWindow(dialog.GetSafeHwnd(), SW_SHOWNOACTIVATE);
+        ::UpdateWindow(dialog.GetSafeHwnd());
+        Pump();
+    }
+};
+
+TEST_F(ShadowTest, TheComputedShadowHasASoftEdgeACoreAndAHoleWhereTheParentCoversIt) {
+    HWND parent = RegionWindow(200, 100);
+    PixelShadow shadow;
+    ASSERT_EQ(1, shadow.SetSize(10));
+    ASSERT_EQ(1, shadow.SetColor(RGB(255, 0, 0)));  // red: the pixels' R byte, not B
+    int w = 0, h = 0;
+    const std::vector<uint32_t> buffer = shadow.Make(parent, 200, 100, w, h, 10);
+    ASSERT_EQ(220, w);
+    ASSERT_EQ(120, h);
+    auto at = [&](int x, int y) { return buffer[64 + static_cast<size_t>(h - 1 - y) * w + x]; };
+    const struct {
+        int x, y;
+        uint32_t pixel;
+    } cases[] = {
+        {110, 2, 0x4B4B0000u},  {217, 50, 0x4B4B0000u}, {110, 117, 0x4B4B0000u},
+        {212, 50, 0x96960000u}, {207, 50, 0x96960000u}, {110, 50, 0u}, {219, 119, 0u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
+        EXPECT_EQ(c.pixel, at(c.x, c.y));
+    }
+    ::DestroyWindow(parent);
+}
+
+TEST_F(ShadowTest, AnOffsetPastTheSizeKeepsItsWritesInsideEachRowAndTheBitmap) {
+    HWND parent = RegionWindow(60, 40);
+    PixelShadow shadow;
+    ASSERT_EQ(1, shadow.SetSize(1));
+    ASSERT_EQ(1, shadow.SetPosition(-35, 5));
+    int w = 0, h = 0;
+    const std::vector<uint32_t> buffer = shadow.Make(parent, 60, 40, w, h, 1);
+    for (int i = 0; i < 64; ++i) {
+        ASSERT_EQ(PixelShadow::kGuard, buffer[i]);
+        ASSERT_EQ(PixelShadow::kGuard, buffer[buffer.size() - 1 - i]);
+    }
+    for (int y = 15; y < 25; ++y) {
+        for (int x = 5; x <= 35; ++x) {
+            SCOPED_TRACE(testing::Message() << "(" << x << ", " << y << ")");
+            ASSERT_EQ(150u, buffer[64 + static_cast<size_t>(h - 1 - y) * w + x] >> 24);
+        }
+    }
+    // A negative size larger than half the parent leaves no pixels and writes nothing.
+    PixelShadow tiny;
+    ASSERT_EQ(1, tiny.SetSize(-35));
+    std::vector<uint32_t> guard(64, PixelShadow::kGuard);
+    RECT rect = {0, 0, 60, 40};
+    tiny.MakeInto(guard.data(), parent, &rect);
+    EXPECT_EQ(std::vector<uint32_t>(64, PixelShadow::kGuard), guard);
+    ::DestroyWindow(parent);
+}
+
+TEST_F(ShadowTest, TheShadowWindowFollowsItsParentThroughEveryChange) {
+    TestDialog dialog;
+    Open(dialog);
+    HWND parent = dialog.GetSafeHwnd();
+    HWND shadow = dialog.Manager().GetShadow().GetShadowWnd();
+    ASSERT_NE(nullptr, shadow);
+    auto expected = [&] {
+        const CRect p = WindowRect(parent);
+        return CRect(p.left - 5, p.top - 5, p.right + 15, p.bottom + 15);
+    };
+    EXPECT_EQ(expected(), WindowRect(shadow));  // SetSize(10) drew it at once
+    EXPECT_TRUE(::IsWindowVisible(shadow));
+
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        bool visible;
+        bool paintFirst;  // a grown parent's shadow is redrawn at its next paint
+    } steps[] = {
+        {"move", [&] { ::SetWindowPos(parent, nullptr, 1380, 580, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }, true, false},
+        {"shrink", [&] { ::SetWindowPos(parent, nullptr, 0, 0, 200, 120, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); }, true, false},
+        {"grow", [&] { ::SetWindowPos(parent, nullptr, 0, 0, 260, 170, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); }, true, true},
+        {"hide", [&] { ::ShowWindow(parent, SW_HIDE); }, false, false},
+        {"show", [&] { ::ShowWindow(parent, SW_SHOWNOACTIVATE); }, true, true},
+        {"minimise", [&] { ::ShowWindow(parent, SW_SHOWMINNOACTIVE); }, false, false},
+        {"restore", [&] { ::ShowWindow(parent, SW_SHOWNOACTIVATE); }, true, true},
+        {"maximise", [&] { ::ShowWindow(parent, SW_MAXIMIZE); }, false, false},
+        {"restore", [&] { ::ShowWindow(parent, SW_RESTORE); }, true, true},
+        {"disable", [&] { dialog.Manager().DisableShadow(1); }, false, false},
+        {"move while disabled", [&] { ::SetWindowPos(parent, nullptr, 1400, 600, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }, false, false},
+        {"enable", [&] { dialog.Manager().DisableShadow(0); }, true, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        if (step.paintFirst) {
+            ::RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        }
+        Pump();
+        EXPECT_EQ(step.visible, ::IsWindowVisible(shadow) != FALSE);
+        if (step.visible) {
+            EXPECT_EQ(expected(), WindowRect(shadow));
+        }
+    }
+    EXPECT_EQ(1u, ShadowWindows().size());
+}
+
+TEST_F(ShadowTest, AGrownParentsShadowKeepsItsSizeUntilThePaint) {
+    TestDialog dialog;
+    Open(dialog);
+    HWND parent = dialog.GetSafeHwnd();
+    HWND shadow = dialog.Manager().GetShadow().GetShadowWnd();
+    ASSERT_NE(nullptr, shadow);
+    const CRect before = WindowRect(shadow);
+    ::SetWindowPos(parent, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(before.Width(), WindowRect(shadow).Width());
+    ::RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(320, WindowRect(shadow).Width());
+    EXPECT_EQ(220, WindowRect(shadow).Height());
+}
+
+TEST_F(ShadowTest, ANegativeSizeShrinksTheShadowInsideTheParent) {
+    TestDialog dialog;
+    Open(dialog, -35);
+    const CRect p = WindowRect(dialog.GetSafeHwnd());
+    HWND shadow = dialog.Manager().GetShadow().GetShadowWnd();
+    ASSERT_NE(nullptr, shadow);
+    EXPECT_EQ(CRect(p.left + 40, p.top + 40, p.right - 30, p.bottom - 30), WindowRect(shadow));
+}
+
+TEST_F(ShadowTest, TheShadowStaysDirectlyAboveItsParentAndMouseInputPassesThrough) {
+    // A window beneath the dialog's fringe (not a static control: those let hit tests pass).
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"ShadowTestBeneath";
+    ::RegisterClassW(&wc);
+    HWND beneath = ::CreateWindowExW(0, L"ShadowTestBeneath", L"", WS_POPUP | WS_VISIBLE, kPlace.left - 60,
+                                     kPlace.top - 60, 400, 300, nullptr, nullptr, nullptr,
+                                     nullptr);
+    TestDialog dialog;
+    Open(dialog);
+    HWND parent = dialog.GetSafeHwnd();
+    HWND shadow = dialog.Manager().GetShadow().GetShadowWnd();
+    ASSERT_NE(nullptr, shadow);
+    ::SetWindowPos(beneath, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::SetForegroundWindow(parent);
+    ::SendMessageW(parent, WM_NCACTIVATE, TRUE, 0);
+    Pump();
+    EXPECT_EQ(shadow, ::GetWindow(parent, GW_HWNDPREV));
+    const CRect s = WindowRect(shadow);
+    EXPECT_EQ(beneath, ::WindowFromPoint(POINT{s.right - 3, s.bottom - 3}));
+    ::DestroyWindow(beneath);
+}
+
+TEST_F(ShadowTest, ASecondCreateKeepsOneWindowAndOneTakeOver) {
+    TestDialog dialog;
+    Open(dialog);
+    HWND parent = dialog.GetSafeHwnd();
+    const LONG_PTR proc = ::GetWindowLongPtrW(parent, GWLP_WNDPROC);
+    dialog.CreateShadow(1, 0);
+    dialog.CreateShadow(1, 1);
+    EXPECT_EQ(proc, ::GetWindowLongPtrW(parent, GWLP_WNDPROC));
+    EXPECT_EQ(1u, ShadowWindows().size());
+    ::SetWindowPos(parent, nullptr, 1390, 590, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();  // a procedure installed over itself would never return
+    EXPECT_EQ(WindowRect(parent).left - 5, WindowRect(dialog.Manager().GetShadow().GetShadowWnd()).left);
+}
+
+TEST_F(ShadowTest, DestroyingTheParentTakesTheShadowWindowAlongAlsoWhenDisabled) {
+    for (int disabled : {0, 1}) {
+        SCOPED_TRACE(disabled);
+        {
+            TestDialog dialog;
+            Open(dialog);
+            dialog.Manager().DisableShadow(disabled);
+            ASSERT_EQ(1u, ShadowWindows().size());
+            dialog.DestroyWindow();
+            EXPECT_TRUE(ShadowWindows().empty());
+            EXPECT_EQ(nullptr, dialog.Manager().GetShadow().GetShadowWnd());
+        }
+        EXPECT_TRUE(ShadowWindows().empty());
+    }
+}
+
+TEST_F(ShadowTest, AManagerDeletedBeforeItsWindowGivesTheWindowItsProcedureBack) {
+    HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, kPlace.left,
+                                    kPlace.top, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    ::SetWindowRgn(window, ::CreateRectRgn(0, 0, 200, 100), FALSE);
+    const LONG_PTR original = ::GetWindowLongPtrW(window, GWLP_WNDPROC);
+    auto manager = std::make_unique<Vela::PaintManager>();
+    manager->Init(window, nullptr);
+    manager->CreateShadow(1, 0);
+    ASSERT_EQ(1, manager->SetSize(10));
+    EXPECT_NE(original, ::GetWindowLongPtrW(window, GWLP_WNDPROC));
+    EXPECT_EQ(1u, ShadowWindows().size());
+    manager.reset();
+    EXPECT_EQ(original, ::GetWindowLongPtrW(window, GWLP_WNDPROC));
+    EXPECT_TRUE(ShadowWindows().empty());
+    ::SetWindowPos(window, nullptr, 10, 10, 150, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::DestroyWindow(window);
+    Pump();
+}
+
+TEST_F(ShadowTest, WithoutAHostWindowCreateDoesNothingAndSettersStillCheckTheirRanges) {
+    Vela::PaintManager manager;
+    manager.CreateShadow(1, 0);
+    EXPECT_EQ(nullptr, manager.GetShadow().GetShadowWnd());
+    EXPECT_TRUE(ShadowWindows().empty());
+    const struct {
+        const char* name;
+        std::function<int()> set;
+        int result;
+    } cases[] = {
+        {"size 35", [&] { return manager.SetSize(35); }, 1},
+        {"size 36", [&] { return manager.SetSize(36); }, 0},
+        {"size -36", [&] { return manager.SetSize(-36); }, 0},
+        {"sharpness 36", [&] { return manager.SetSharpness(36); }, 0},
+        {"darkness 256", [&] { return manager.SetDarkness(256); }, 0},
+        {"position -35, 35", [&] { return manager.SetPosition(-35, 35); }, 1},
+        {"position 0, 36", [&] { return manager.SetPosition(0, 36); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.result, c.set());
+    }
+}
+
+}  // namespace
