@@ -14,4 +14,13 @@ bool SendPointerTo(POINT screen) {
     return ::SendInput(1, &move, sizeof(INPUT)) == 1;
 }
 
+bool SendClickAt(POINT screen) {
+    if (!SendPointerTo(screen)) return false;
+    INPUT buttons[2] = {};
+    buttons[0].type = buttons[1].type = INPUT_MOUSE;
+    buttons[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    buttons[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return ::SendInput(2, buttons, sizeof(INPUT)) == 2;
+}
+
 }  // namespace TestSupport

@@ -9,4 +9,8 @@ namespace TestSupport {
 // Sends one absolute move of the pointer to a screen point. False when it was not sent.
 bool SendPointerTo(POINT screen);
 
+// Moves the pointer to a screen point, then presses and releases the left button there.
+// False when an event was not sent.
+bool SendClickAt(POINT screen);
+
 }  // namespace TestSupport

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/Pointer.h"
 #include "vela/MShadow.h"
 #include "vela/Manager.h"
 #include "vela/PaintManager.h"
@@ -41,6 +42,14 @@ std::vector<HWND> ShadowWindows() {
     std::vector<HWND> found;
     ::EnumThreadWindows(::GetCurrentThreadId(), &CollectShadow, reinterpret_cast<LPARAM>(&found));
     return found;
+}
+
+// Presses of the left button that reached the window beneath the shadow's fringe.
+int g_beneathPresses = 0;
+
+LRESULT CALLBACK BeneathProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_LBUTTONDOWN) ++g_beneathPresses;
+    return ::DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
 CRect WindowRect(HWND hwnd) {
@@ -220,7 +229,7 @@ TEST_F(ShadowTest, ANegativeSizeShrinksTheShadowInsideTheParent) {
 TEST_F(ShadowTest, TheShadowStaysDirectlyAboveItsParentAndMouseInputPassesThrough) {
     // A window beneath the dialog's fringe (not a static control: those let hit tests pass).
     WNDCLASSW wc = {};
-    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.lpfnWndProc = &BeneathProc;
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.lpszClassName = L"ShadowTestBeneath";
     ::RegisterClassW(&wc);
@@ -238,7 +247,16 @@ TEST_F(ShadowTest, TheShadowStaysDirectlyAboveItsParentAndMouseInputPassesThroug
     Pump();
     EXPECT_EQ(shadow, ::GetWindow(parent, GW_HWNDPREV));
     const CRect s = WindowRect(shadow);
-    EXPECT_EQ(beneath, ::WindowFromPoint(POINT{s.right - 3, s.bottom - 3}));
+    const POINT fringe = {s.right - 3, s.bottom - 3};
+    EXPECT_EQ(beneath, ::WindowFromPoint(fringe));
+    // A real click there lands on the window beneath.
+    g_beneathPresses = 0;
+    ASSERT_TRUE(TestSupport::SendClickAt(fringe));
+    for (int wait = 0; wait < 100 && g_beneathPresses == 0; ++wait) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        Pump();
+    }
+    EXPECT_EQ(1, g_beneathPresses);
     ::DestroyWindow(beneath);
 }
 

@@ -1,0 +1,75 @@
+// Repeated redraws of the companion windows leak no GDI object and no window; the GDI count
+// they are measured by first shows that it sees objects come and go.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <vector>
+
+#include "support/GdiCount.h"
+#include "vela/Manager.h"
+#include "vela/PaintManager.h"
+#include "vela/dialog/TestDialog.h"
+
+using Vela::CRect;
+using VelaDialogTest::TestDialog;
+
+namespace {
+
+void Pump() {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+BOOL CALLBACK CountWindow(HWND, LPARAM count) {
+    ++*reinterpret_cast<long*>(count);
+    return TRUE;
+}
+
+long ThreadWindows() {
+    long count = 0;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST(GdiObjectCount, SeesObjectsComeAndGo) {
+    const long before = TestSupport::GdiObjectCount();
+    ASSERT_GE(before, 0);
+    std::vector<HBRUSH> brushes;
+    for (int i = 0; i < 10; ++i) brushes.push_back(::CreateSolidBrush(RGB(i, 2 * i, 3 * i)));
+    EXPECT_EQ(before + 10, TestSupport::GdiObjectCount());
+    for (HBRUSH brush : brushes) ::DeleteObject(brush);
+    EXPECT_EQ(before, TestSupport::GdiObjectCount());
+}
+
+TEST(CompanionCycles, AShadowRedrawnAgainAndAgainKeepsItsObjectsAndWindows) {
+    Vela::Manager::SetInstance(::GetModuleHandleW(nullptr));
+    TestDialog dialog;
+    dialog.initUI = [](TestDialog& d, CRect) {
+        ::SetWindowRgn(d.GetSafeHwnd(), ::CreateRoundRectRgn(0, 0, 241, 161, 12, 12), FALSE);
+        d.CreateShadow(1, 0);
+        d.SetSize(10);
+    };
+    ASSERT_NE(nullptr, dialog.CreatePopup(CRect(1400, 600, 1640, 760)));
+    HWND parent = dialog.GetSafeHwnd();
+    ::ShowWindow(parent, SW_SHOWNOACTIVATE);
+    ::RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    auto cycle = [&](int size) {
+        ASSERT_EQ(1, dialog.SetSize(size));  // a redraw of the shown shadow
+        Pump();
+    };
+    for (int i = 0; i < 10; ++i) cycle(10 + i % 3);
+    ASSERT_NE(nullptr, dialog.Manager().GetShadow().GetShadowWnd());
+    const long objects = TestSupport::GdiObjectCount();
+    const long windows = ThreadWindows();
+    ASSERT_GE(objects, 0);
+    for (int i = 0; i < 200; ++i) cycle(10 + i % 3);
+    EXPECT_EQ(objects, TestSupport::GdiObjectCount());
+    EXPECT_EQ(windows, ThreadWindows());
+}
+
+}  // namespace
