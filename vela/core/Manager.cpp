@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include "core/Keys.h"
+
 namespace Vela {
 
 HINSTANCE Manager::m_hInstance = nullptr;
@@ -23,8 +25,6 @@ std::map<MWindow*, int>& WindowRegistry() {
     static std::map<MWindow*, int> registry;
     return registry;
 }
-
-bool KeyDown(int key) { return ::GetAsyncKeyState(key) != 0; }
 }  // namespace
 
 void Manager::SetInstance(HINSTANCE instance) { m_hInstance = instance; }
@@ -72,7 +72,7 @@ void Manager::AddWnd(MWindow* window) { WindowRegistry()[window] = 0; }
 void Manager::DeleteWnd(MWindow* window) { WindowRegistry().erase(window); }
 
 int Manager::PreTranslateMessage(MSG* /*msg*/) {
-    return KeyDown(VK_MENU) && KeyDown(VK_F4) ? 1 : 0;
+    return KeyDownNow(VK_MENU) && KeyDownNow(VK_F4) ? 1 : 0;
 }
 
 void Manager::MessageLoop() {

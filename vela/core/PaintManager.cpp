@@ -1,22 +1,23 @@
-// PaintManager: construction, the window it manages, its life, the appearance setters and
-// the thin window services.
+// PaintManager: life and appearance. Construction, the window it manages, its life, the
+// appearance setters (with the stored shadow settings) and the thin window services.
 #include "vela/PaintManager.h"
 
-#include <commctrl.h>
-
-#include "core/Module.h"
+#include "core/PaintManagerParts.h"
 #include "render/FrameSurface.h"
 #include "vela/MControl.h"
 #include "vela/MWindow.h"
 
 namespace Vela {
 
-PaintManager::PaintManager() : m_store(std::make_unique<PaintStore>()) {
-    for (CRITICAL_SECTION* lock : {&m_areaLock, &m_controlLock, &m_mtimerLock, &m_imageLock,
-                                   &m_timerLock, &m_fontLock}) {
-        ::InitializeCriticalSection(lock);
-    }
-}
+PaintManager::PaintManager()
+    : m_store(std::make_unique<PaintStore>()),
+      m_timers(std::make_unique<ControlTimerTable>()),
+      m_mtimerLock(std::make_unique<ListLock>()),
+      m_images(std::make_unique<ImageRegistry>()),
+      m_fonts(std::make_unique<FontRegistry>()),
+      m_areaLock(std::make_unique<ListLock>()),
+      m_controlLock(std::make_unique<ListLock>()),
+      m_dragImage(std::make_unique<DragImage>()) {}
 
 PaintManager::~PaintManager() {
     // The multimedia ticks call into this object: stop them while it is still whole
@@ -24,17 +25,12 @@ PaintManager::~PaintManager() {
     RKTimer::KillTimer();
     if (m_tooltip != nullptr && ::IsWindow(m_tooltip)) ::DestroyWindow(m_tooltip);
     m_tooltip = nullptr;
-    if (m_dragBitmap != nullptr) ::DeleteObject(m_dragBitmap);
-    m_dragBitmap = nullptr;
+    m_dragImage->bitmap.reset();
     DestroyData();
     // A manager that was never initialised may still hold controls and resources.
     ClearAllControls();
     ClearImgResInfo();
     ClearTempFont();
-    for (CRITICAL_SECTION* lock : {&m_areaLock, &m_controlLock, &m_mtimerLock, &m_imageLock,
-                                   &m_timerLock, &m_fontLock}) {
-        ::DeleteCriticalSection(lock);
-    }
 }
 
 // --- Lifecycle ---------------------------------------------------------------------------------
@@ -94,14 +90,6 @@ PaintManager* PaintManager::GetPaintManager() { return this; }
 HWND PaintManager::GetPaintWnd() { return m_hwnd; }
 int PaintManager::IsLayered() { return m_layered; }
 MControl* PaintManager::GetFocusControl() { return m_focus; }
-void PaintManager::SetTooltipCtrlID(int id) { m_tooltipCtrlId = id; }
-int PaintManager::GetTooltipCtrlID() { return m_tooltipCtrlId; }
-
-void PaintManager::PostControlUpdates() {
-    // Any thread. One message at a time: the flag is cleared when the message is handled.
-    if (m_hwnd == nullptr || m_flushPosted.exchange(true)) return;
-    if (!::PostMessageW(m_hwnd, kFlushUpdatesMessage, 0, 0)) m_flushPosted = false;
-}
 
 // --- Appearance --------------------------------------------------------------------------------
 
@@ -131,6 +119,59 @@ UINT PaintManager::GetScrollVID() { return m_scrollV; }
 UINT PaintManager::GetScrollHID() { return m_scrollH; }
 void PaintManager::SetDefaultEnabledColor(COLORREF color) { m_enabledColor = color; }
 COLORREF PaintManager::GetDefaultEnabledColor() { return m_enabledColor; }
+
+// --- Shadow settings ---------------------------------------------------------------------------
+
+void PaintManager::CreateShadow(int show, int) { m_shadow.show = show; }
+
+int PaintManager::SetSize(int size) {
+    if (size < -35 || size > 35) return 0;
+    m_shadow.size = size;
+    return 1;
+}
+
+int PaintManager::SetSharpness(unsigned value) {
+    if (value > 35) return 0;
+    m_shadow.sharpness = value;
+    return 1;
+}
+
+int PaintManager::SetDarkness(unsigned value) {
+    if (value > 255) return 0;
+    m_shadow.darkness = value;
+    return 1;
+}
+
+int PaintManager::SetPosition(int x, int y) {
+    if (x < -35 || x > 35 || y < -35 || y > 35) return 0;
+    m_shadow.x = x;
+    m_shadow.y = y;
+    return 1;
+}
+
+int PaintManager::SetShadowColor(COLORREF color) {
+    m_shadow.color = color;
+    return 1;
+}
+
+int PaintManager::SetShadowImage(const wchar_t* fileName, CRect corners) {
+    m_shadow.imageName = fileName != nullptr ? fileName : L"";
+    if (corners.left >= 0 && corners.top >= 0 && corners.right >= 0 && corners.bottom >= 0) {
+        m_shadow.corners = corners;
+    }
+    return 1;
+}
+
+int PaintManager::SetShadowImage(UINT id, CRect corners) {
+    m_shadow.imageId = id;
+    if (corners.left >= 0 && corners.top >= 0 && corners.right >= 0 && corners.bottom >= 0) {
+        m_shadow.corners = corners;
+    }
+    return 1;
+}
+
+void PaintManager::SetShadowShow(int show) { m_shadow.show = show; }
+void PaintManager::DisableShadow(int flag) { m_shadow.disabled = flag; }
 
 // --- Window services ---------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "controls/ListLock.h"
 #include "vela/MText.h"
 #include "vela/Manager.h"
 #include "vela/controls/ControlKit.h"
@@ -29,9 +30,10 @@ public:
     ScrollingText(Vela::MObject* parent, CRect rect) : MText(parent, 3, rect, L"t", 1) {}
     VelaTest::Box* AddScrollBar(CRect rect) {
         auto* bar = new VelaTest::Box(this, 1, rect);  // owned by the label
-        ::EnterCriticalSection(m_controlLock.get());
-        m_controls.push_back(bar);
-        ::LeaveCriticalSection(m_controlLock.get());
+        {
+            Base::LockScope lock(*m_controlLock);
+            m_controls.push_back(bar);
+        }
         m_scroll = 1;
         return bar;
     }

@@ -68,6 +68,11 @@ private:
     static UINT m_uControlID;
 };
 
+// Where the library's checks of invariants that must never break (a control freed while its
+// manager still reaches it, a lock taken out of order, a paint re-entered) go: sink gets the
+// condition, the source file and the line of each break; null drops them. Set once at start.
+VELA_API void SetReportSink(void (*sink)(const char* condition, const char* file, int line));
+
 // Diagnostic trace hook of the library; it writes nothing.
 VELA_API void M_Trace(const wchar_t* format, ...);
 
