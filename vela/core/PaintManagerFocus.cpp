@@ -75,9 +75,10 @@ int PaintManager::PreTranslateMessage(MSG* msg) {
     switch (msg->message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (msg->wParam == VK_TAB && !KeyDownInMessage(VK_CONTROL) && !KeyDownInMessage(VK_MENU)) {
-            MControl* next =
-                KeyDownInMessage(VK_SHIFT) ? GetPrevFocusableControl() : GetNextFocusableControl();
+        if (msg->wParam == VK_TAB && !KeyDownInMessage(VK_CONTROL) &&
+            !KeyDownInMessage(VK_MENU)) {
+            MControl* next = KeyDownInMessage(VK_SHIFT) ? GetPrevFocusableControl()
+                                                        : GetNextFocusableControl();
             if (next != nullptr && next != m_focus) {
                 SetFocusControl(next);
                 return 1;

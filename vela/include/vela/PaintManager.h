@@ -118,7 +118,9 @@ public:
     void PostControlUpdates() override;
     // Drops the hover and focus control, the caret owner and the window timers when they are
     // control or lie below it (focus quietly: the control is going). Called before a control
-    // is deleted, by whoever deletes it, and by the control's own destructor.
+    // is deleted, by whoever deletes it, and by the control's own destructor. A control that
+    // is still in one of the manager's lists or on its multimedia list then is being freed
+    // while the manager reaches it: that is reported, and it leaves them.
     void ForgetControl(MControl* control) override;
 
     // --- Painting and invalidation -----------------------------------------------------------
