@@ -286,9 +286,10 @@ public:
 private:
     // The private part follows the files: each group below is one collaborator, names the
     // file that holds its helpers and keeps its data, each lock beside what it guards. The
-    // types held by pointer are defined in core/PaintManagerParts.h (locks, drag image) and in
-    // the collaborators' own headers under core/ (image and font registry, timer table).
-    class ListLock;  // a re-entrant lock (Base::CriticalSection)
+    // types held by pointer are defined inside the library: the locks and the drag image
+    // with the manager's files, the image and font registry and the timer table as classes
+    // of their own.
+    class ListLock;  // a re-entrant lock
     struct DragImage;
 
     // --- Life and appearance (PaintManager.cpp) ----------------------------------------------
