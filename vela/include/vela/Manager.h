@@ -44,6 +44,10 @@ public:
 
     // Always "theme1\\".
     static std::wstring GetTheme();
+    // The skin folder of the current theme, where everything that loads art by file name
+    // looks: the program's folder (the process's module, not this library's), "skins\\"
+    // and the theme, e.g. "C:\\Program Files\\X\\skins\\theme1\\".
+    static std::wstring GetSkinFolder();
 
     // Operations
     static void InitGdiplus();
