@@ -11,6 +11,7 @@
 #include "shell/Process.h"
 #include "shell/TraceLog.h"
 #include "ui/DeviceMainDlg.h"
+#include "ui/Diagnostics.h"
 #include "ui/MainWindowLayout.h"
 #include "vela/Manager.h"
 
@@ -42,6 +43,7 @@ int RunProgram(HINSTANCE instance) {
     Vela::Manager::SetInstance(instance);
     ::CoInitialize(nullptr);
     ::OleInitialize(nullptr);
+    InstallDiagnostics();
     AttachTraceToDataFolder();
 
     auto mainWindow = std::make_unique<DeviceMainDlg>();  // owned for the whole run

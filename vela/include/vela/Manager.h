@@ -72,7 +72,25 @@ private:
     static UINT m_uControlID;
 };
 
-// Diagnostic trace hook of the library; it writes nothing.
+// The library's diagnostic lines. The application decides where they go: it hands the
+// library a sink, which gets each line's level (counted as the application's trace
+// counts them: 2 Info, 3 Warn, 4 Error) and its text (at most 255 characters). Without
+// a sink the lines are dropped. The library's own checks (a broken invariant, with its
+// source file and line) arrive at MTraceError.
+enum MTraceLevel : int {
+    MTraceInfo = 2,
+    MTraceWarn = 3,
+    MTraceError = 4,
+};
+using MTraceSink = void (*)(int level, const wchar_t* text);
+
+// Sets the sink (null: none). Safe from any thread; a sink must be too, since lines come
+// from any thread.
+VELA_API void M_SetTraceSink(MTraceSink sink);
+// Formats one line (printf-style, wide) and hands it to the sink at level; costs no
+// formatting without a sink.
+VELA_API void M_TraceLevel(int level, const wchar_t* format, ...);
+// M_TraceLevel at MTraceInfo.
 VELA_API void M_Trace(const wchar_t* format, ...);
 
 }  // namespace Vela
