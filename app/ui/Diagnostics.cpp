@@ -10,11 +10,7 @@ namespace {
 
 // A broken invariant of the program: "<condition> at <source file>:<line>" at Error.
 void ReportToTrace(const char* condition, const char* file, int line) {
-    const char* name = file;
-    for (const char* at = file; *at != '\0'; ++at) {
-        if (*at == '/' || *at == '\\') name = at + 1;
-    }
-    TraceLog(kTraceError, "%s at %s:%d", condition, name, line);
+    TraceLog(kTraceError, "%s at %s:%d", condition, Base::SourceFileName(file), line);
 }
 
 // The library counts its levels as TraceLog does.

@@ -1,7 +1,5 @@
 #include "core/Module.h"
 
-#include <cstring>
-
 #include "base/Report.h"
 #include "base/Text.h"
 #include "vela/Manager.h"
@@ -13,12 +11,8 @@ HMODULE g_libraryModule = nullptr;  // set once at process attach
 // The library's REPORT_IF checks end as Error lines of the application's trace sink:
 // "<condition> at <source file>:<line>".
 void ReportToTraceSink(const char* condition, const char* file, int line) {
-    const char* name = file;
-    for (const char* at = file; *at != '\0'; ++at) {
-        if (*at == '/' || *at == '\\') name = at + 1;
-    }
     M_TraceLevel(MTraceError, L"%ls at %ls:%d", Base::Widen(condition).c_str(),
-                 Base::Widen(name).c_str(), line);
+                 Base::Widen(Base::SourceFileName(file)).c_str(), line);
 }
 }  // namespace
 
