@@ -13,6 +13,7 @@
 #include "support/ChildProcess.h"
 #include "support/CorvaneProgram.h"
 #include "support/TestPaths.h"
+#include "ui/MainWindowLayout.h"
 
 using TestSupport::ChildProcess;
 using TestSupport::CountProcesses;
@@ -88,13 +89,14 @@ TEST_F(ProgramTest, MainWindowIsHiddenAtTheWorkAreaCornerAndGeometryIsTraced) {
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     RECT placed;
     ::GetWindowRect(hwnd, &placed);
-    EXPECT_EQ(work.right - 343, placed.left);
-    EXPECT_EQ(work.bottom - 253, placed.top);
-    EXPECT_EQ(work.right - 3, placed.right);
-    EXPECT_EQ(work.bottom - 3, placed.bottom);
+    const RECT corner = Corvane::MainWindowRect(work);
+    EXPECT_EQ(corner.left, placed.left);
+    EXPECT_EQ(corner.top, placed.top);
+    EXPECT_EQ(corner.right, placed.right);
+    EXPECT_EQ(corner.bottom, placed.bottom);
     // Created as popup | visible | clip-siblings | clip-children, then hidden by the modal run.
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(hwnd); }, kLimitMs));
-    EXPECT_EQ(0x96000000u & ~static_cast<DWORD>(WS_VISIBLE),
+    EXPECT_EQ(Corvane::kPopupWindowStyle & ~static_cast<DWORD>(WS_VISIBLE),
               static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE)) & 0xFFFF0000u);
     EXPECT_NE(0u, static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_EXSTYLE)) & WS_EX_TOOLWINDOW);
 
@@ -254,13 +256,13 @@ TEST_F(ProgramTest, TrayLeftPressShowsTheWindowBackAtItsCorner) {
     EXPECT_TRUE(WaitUntil(
         [&] {
             ::GetWindowRect(hwnd, &placed);
-            return ::IsWindowVisible(hwnd) && placed.left == work.right - 343;
+            return ::IsWindowVisible(hwnd) && placed.left == Corvane::MainWindowRect(work).left;
         },
         kLimitMs));
-    EXPECT_EQ(work.right - 343, placed.left);
-    EXPECT_EQ(work.bottom - 253, placed.top);
-    EXPECT_EQ(340, placed.right - placed.left);
-    EXPECT_EQ(250, placed.bottom - placed.top);
+    EXPECT_EQ(Corvane::MainWindowRect(work).left, placed.left);
+    EXPECT_EQ(Corvane::MainWindowRect(work).top, placed.top);
+    EXPECT_EQ(Corvane::kMainWindowWidth, placed.right - placed.left);
+    EXPECT_EQ(Corvane::kMainWindowHeight, placed.bottom - placed.top);
     CloseAndExpectOrderedExit(corvane, kLimitMs);
 }
 

@@ -11,6 +11,7 @@
 #include "shell/Settings.h"
 #include "support/ChildProcess.h"
 #include "support/TestPaths.h"
+#include "vela/Manager.h"
 
 using Corvane::ReadSettingInt;
 using Corvane::WriteSetting;
@@ -190,7 +191,7 @@ TEST(Paths, FoldersEndInOneBackslash) {
 
     const std::wstring module = Corvane::GetModuleDirectory();
     EXPECT_EQ(TestsDir(), module);
-    EXPECT_EQ(module + L"skins\\theme1\\", Corvane::GetSkinFolder());
+    EXPECT_EQ(module + L"skins\\theme1\\", Vela::Manager::GetSkinFolder());
 }
 
 TEST(Paths, ModuleDirectoryOfAProgramInAFolderAndAtADriveRoot) {

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "shell/Product.h"
+#include "shell/TraceLog.h"
 #include "support/ChildProcess.h"
+#include "support/CorvaneProgram.h"
 #include "support/TestPaths.h"
 #include "support/UnixLink.h"
 #include "update/FileOps.h"
@@ -368,6 +370,48 @@ TEST_F(UpdateServiceTest, NoCompleteArchiveKeepsTheProgramRunning) {
     UpdateService unchecked(ReadUpdateRoot(), kCurrentVersion, m_window.hwnd(), Options(data.path()));
     EXPECT_EQ(DownloadOutcome::kKeepRunning, unchecked.DownloadFirmwareUpdate());
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((data.path() + L"update").c_str()));
+}
+
+struct TracedFailureCase {
+    const wchar_t* root;  // below the server; null for the refusing port
+    bool download;        // after the check
+    std::vector<std::string> warnings;  // the Warn lines, behind the time stamp
+};
+
+TEST_F(UpdateServiceTest, EachFailureIsOneWarnLineWithItsCause) {
+    ClosedPort refusing;
+    const TracedFailureCase cases[] = {
+        {nullptr, false, {"[Warn ]update: the software check failed: InternetOpenUrl failed (12029)"}},
+        {L"/-/status/404/sw-newer", false,
+         {"[Warn ]update: the software check failed: the server answered HTTP status (404)"}},
+        {L"/sw-not-plain", false,
+         {"[Warn ]update: the software check failed: the version file holds no version"}},
+        {L"/sw-no-archive", true,
+         {"[Warn ]update: the software download failed: the server answered HTTP status (404)"}},
+        {L"/sw-broken", true,
+         {"[Warn ]update: the software unpack failed: the archive cannot be opened",
+          "[Warn ]update: the software start failed: the archive holds no program to start"}},
+        {L"/sw-newer", false, {}},
+    };
+    for (const TracedFailureCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "root " << (c.root == nullptr ? L"(refusing port)" : c.root));
+        ScratchDir data(L"update-traced");
+        const std::wstring trace = data.path() + L"trace.log";
+        m_root.Set(c.root == nullptr ? refusing.Url() : m_server + c.root);
+        AttachTraceFile(trace);
+        UpdateService service(ReadUpdateRoot(), kCurrentVersion, m_window.hwnd(), Options(data.path()));
+        service.CheckSoftwareAtStart();
+        if (c.download) service.DownloadSoftwareUpdate();
+        DetachTraceFile();
+        m_window.Take();
+
+        std::vector<std::string> warnings;
+        for (const std::string& line : TestSupport::ReadLines(trace)) {
+            const size_t at = line.find("][Warn ]");
+            if (at != std::string::npos) warnings.push_back(line.substr(at + 1));
+        }
+        EXPECT_EQ(c.warnings, warnings);
+    }
 }
 
 // The rights that let a holder change a folder or what is in it.

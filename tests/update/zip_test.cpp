@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Text.h"
 #include "support/TestPaths.h"
 #include "update/ZipExtract.h"
 #include "update_fixtures.h"
@@ -134,18 +135,21 @@ TEST(ExtractZipToFolder, HostileNamesStayInsideTheFolderOrAreSkipped) {
 struct LyingCase {
     const wchar_t* archive;
     const wchar_t* entry;  // never on disk afterwards, not even in part
+    const char* failure;   // the report's cause of the skip
 };
+
+const char kDataFailed[] = "its data failed (inflate, size, checksum or write)";
 
 TEST(ExtractZipToFolder, EntriesWhoseDataLiesLeaveNothingAndTheNextIsUnpacked) {
     const LyingCase cases[] = {
-        {L"huge-declared.zip", L"huge.bin"},         // 4 GiB declared, over the limit
-        {L"bomb.zip", L"bomb.bin"},                  // 64 MiB of zeros, over the limit
-        {L"understated-size.zip", L"bomb.bin"},      // inflates far past its declared size
-        {L"overstated-size.zip", L"short.bin"},      // ends before its declared size
-        {L"bad-checksum.zip", L"bad.txt"},
-        {L"corrupt-data.zip", L"corrupt.txt"},
-        {L"encrypted.zip", L"secret.txt"},
-        {L"unknown-method.zip", L"packed.txt"},
+        {L"huge-declared.zip", L"huge.bin", "its size is over a limit"},  // 4 GiB declared
+        {L"bomb.zip", L"bomb.bin", "its size is over a limit"},  // 64 MiB of zeros
+        {L"understated-size.zip", L"bomb.bin", kDataFailed},  // inflates far past its declared size
+        {L"overstated-size.zip", L"short.bin", kDataFailed},  // ends before its declared size
+        {L"bad-checksum.zip", L"bad.txt", kDataFailed},
+        {L"corrupt-data.zip", L"corrupt.txt", kDataFailed},
+        {L"encrypted.zip", L"secret.txt", "it is encrypted"},
+        {L"unknown-method.zip", L"packed.txt", "its data cannot be opened (method or header)"},
     };
     ExtractLimits limits;
     limits.maxEntryBytes = 1024 * 1024;  // small, so the bomb is built quickly at test time
@@ -158,6 +162,7 @@ TEST(ExtractZipToFolder, EntriesWhoseDataLiesLeaveNothingAndTheNextIsUnpacked) {
         EXPECT_FALSE(IsFile(work + c.entry));
         EXPECT_EQ("ok", ReadBytes(work + L"ok.txt"));
         EXPECT_EQ(std::vector<std::wstring>{L"ok.txt"}, report.written);
+        EXPECT_EQ(Base::Narrow(c.entry) + ": " + c.failure, report.failure);
     }
 }
 
