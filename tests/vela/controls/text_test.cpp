@@ -7,7 +7,7 @@
 #include "vela/MText.h"
 #include "vela/Manager.h"
 #include "vela/controls/ControlKit.h"
-#include "vela/dialog/SkinKit.h"
+#include "vela/controls/SkinKit.h"
 #include "vela/render/Canvas.h"
 
 using Vela::CRect;

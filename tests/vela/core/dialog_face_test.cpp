@@ -11,8 +11,8 @@
 #include "vela/MPicture.h"
 #include "vela/MText.h"
 #include "vela/Manager.h"
-#include "vela/dialog/SkinKit.h"
-#include "vela/dialog/TestDialog.h"
+#include "vela/controls/SkinKit.h"
+#include "vela/core/TestDialog.h"
 #include "vela/fixtures/Fixtures.h"
 
 using Vela::CRect;

@@ -8,7 +8,7 @@
 
 #include "support/ChildProcess.h"
 #include "vela/Manager.h"
-#include "vela/paint/PaintKit.h"
+#include "vela/core/PaintKit.h"
 
 namespace {
 

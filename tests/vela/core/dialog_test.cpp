@@ -11,7 +11,7 @@
 #include "vela/MButton.h"
 #include "vela/MDialog.h"
 #include "vela/Manager.h"
-#include "vela/dialog/TestDialog.h"
+#include "vela/core/TestDialog.h"
 #include "vela/render/Canvas.h"
 
 using Vela::CPoint;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "vela/Manager.h"
-#include "vela/paint/PaintKit.h"
+#include "vela/core/PaintKit.h"
 #include "vela/fixtures/Fixtures.h"
 #include "vela/render/Canvas.h"
 

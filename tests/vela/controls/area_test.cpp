@@ -3,7 +3,7 @@
 
 #include "vela/CArea.h"
 #include "vela/controls/ControlKit.h"
-#include "vela/dialog/SkinKit.h"
+#include "vela/controls/SkinKit.h"
 #include "vela/render/Canvas.h"
 
 using Vela::CArea;

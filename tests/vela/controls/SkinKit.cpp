@@ -1,4 +1,4 @@
-#include "vela/dialog/SkinKit.h"
+#include "vela/controls/SkinKit.h"
 
 #include <algorithm>
 #include <cstdio>

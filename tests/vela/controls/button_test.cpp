@@ -9,7 +9,7 @@
 #include "vela/MButton.h"
 #include "vela/Manager.h"
 #include "vela/controls/ControlKit.h"
-#include "vela/dialog/SkinKit.h"
+#include "vela/controls/SkinKit.h"
 #include "vela/fixtures/Fixtures.h"
 #include "vela/render/Canvas.h"
 
