@@ -39,15 +39,4 @@ private:
 // a program started on it reads that size as its primary screen.
 std::wstring ScreenDesktop(int width, int height);
 
-// Polls predicate every 20 ms until it holds or the limit passes.
-template <typename Predicate>
-bool WaitUntil(Predicate predicate, DWORD limitMs) {
-    const ULONGLONG end = ::GetTickCount64() + limitMs;
-    for (;;) {
-        if (predicate()) return true;
-        if (::GetTickCount64() > end) return false;
-        ::Sleep(20);
-    }
-}
-
 }  // namespace TestSupport

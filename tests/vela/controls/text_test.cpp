@@ -4,18 +4,18 @@
 
 #include <functional>
 
+#include "support/Canvas.h"
 #include "vela/MText.h"
 #include "vela/Manager.h"
 #include "vela/controls/ControlKit.h"
 #include "vela/controls/SkinKit.h"
-#include "vela/render/Canvas.h"
 
 using Vela::CRect;
 using Vela::Manager;
 using Vela::MText;
 using VelaDialogTest::Ink;
 using VelaDialogTest::NearRgb;
-using VelaTest::Canvas;
+using TestSupport::Canvas;
 using VelaTest::Recorder;
 using VelaTest::TestHost;
 

@@ -12,12 +12,13 @@
 #include "vela/MText.h"
 #include "vela/Manager.h"
 #include "vela/controls/SkinKit.h"
+#include "vela/core/Frame.h"
 #include "vela/core/TestDialog.h"
 #include "vela/fixtures/Fixtures.h"
 
 using Vela::CRect;
 using Vela::MControl;
-using VelaDialogTest::Frame;
+using VelaTest::Frame;
 using VelaDialogTest::NearRgb;
 using VelaDialogTest::SkinFiles;
 using VelaDialogTest::TestDialog;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/Wait.h"
 #include "vela/Manager.h"
 #include "vela/core/PaintKit.h"
 
