@@ -20,6 +20,7 @@
 #include "support/Wait.h"
 
 using TestSupport::ChildProcess;
+using TestSupport::CloseAndExpectOrderedExit;
 using TestSupport::CountProcesses;
 using TestSupport::FindMainWindow;
 using TestSupport::FindMainWindowOn;
@@ -85,9 +86,7 @@ protected:
     Lines Log() const { return ReadLines(m_hidLog); }
 
     void CloseProgram() {
-        ::PostMessageW(MainWindow(), WM_CLOSE, 0, 0);
-        EXPECT_TRUE(m_corvane.Wait(kLimitMs));
-        EXPECT_EQ(1u, m_corvane.ExitCode());
+        CloseAndExpectOrderedExit(m_corvane, kLimitMs, m_desktop);
         EXPECT_TRUE(WaitUntil([] { return CountProcesses(L"SentrelServer.exe") == 0; }, kLimitMs));
     }
 

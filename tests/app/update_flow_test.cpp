@@ -16,7 +16,7 @@
 #include "update/update_fixtures.h"
 
 using TestSupport::ChildProcess;
-using TestSupport::FindMainWindow;
+using TestSupport::CloseAndExpectOrderedExit;
 using TestSupport::FindTopLevelWindow;
 using TestSupport::ScopedUpdateRoot;
 using TestSupport::StartCorvane;
@@ -78,11 +78,8 @@ protected:
     // Closes the main window while the accepted update is under way: the program ends in
     // order (exit code 1) and starts nothing.
     void CloseAndExpectNothingStarted() {
-        const HWND main = FindMainWindow();
-        ASSERT_NE(nullptr, main);
-        ::PostMessageW(main, WM_CLOSE, 0, 0);
-        ASSERT_TRUE(m_corvane.Wait(kLimitMs));
-        EXPECT_EQ(1u, m_corvane.ExitCode());
+        CloseAndExpectOrderedExit(m_corvane, kLimitMs);
+        if (HasFatalFailure()) return;
         ::Sleep(2000);  // a start, had there been one, would have left its marker by now
         EXPECT_FALSE(Exists(m_program + L".ran")) << "an installer was started during the shutdown";
     }

@@ -87,8 +87,8 @@ std::wstring TraceFile() {
     return std::wstring(base) + L"\\Halvex Files\\trace.log";
 }
 
-void CloseAndExpectOrderedExit(ChildProcess& corvane, DWORD limitMs) {
-    const HWND hwnd = FindMainWindow();
+void CloseAndExpectOrderedExit(ChildProcess& corvane, DWORD limitMs, const std::wstring& desktop) {
+    const HWND hwnd = desktop.empty() ? FindMainWindow() : FindMainWindowOn(desktop);
     ASSERT_NE(nullptr, hwnd);
     ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
     ASSERT_TRUE(corvane.Wait(limitMs));

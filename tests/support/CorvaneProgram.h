@@ -41,8 +41,10 @@ std::wstring StoredSetting(const wchar_t* name);
 // "<local application data>\Halvex Files\trace.log" of this user.
 std::wstring TraceFile();
 
-// Closes the main window, which ends the modal run and the program in order (exit code
-// 1), and expects the process to end so within limitMs.
-void CloseAndExpectOrderedExit(ChildProcess& corvane, DWORD limitMs);
+// Closes the main window (on the named desktop when one is given), which ends the modal
+// run and the program in order (exit code 1), and expects the process to end so within
+// limitMs.
+void CloseAndExpectOrderedExit(ChildProcess& corvane, DWORD limitMs,
+                               const std::wstring& desktop = L"");
 
 }  // namespace TestSupport
