@@ -241,11 +241,7 @@ size_t CountCalls(const TrayShell& shell) { return shell.Calls().size(); }
 
 // Ends the processes that parent started and that still run.
 void EndChildrenOf(DWORD parent) {
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more;
-         more = ::Process32NextW(snapshot, &entry)) {
+    for (const PROCESSENTRY32W& entry : TestSupport::RunningProcesses()) {
         if (entry.th32ParentProcessID != parent) continue;
         HANDLE child =
             ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID);
@@ -254,7 +250,6 @@ void EndChildrenOf(DWORD parent) {
         ::WaitForSingleObject(child, 5000);
         ::CloseHandle(child);
     }
-    ::CloseHandle(snapshot);
 }
 
 class TrayIconTest : public ::testing::Test {

@@ -36,11 +36,7 @@ const float kInf = std::numeric_limits<float>::infinity();
 // Full image paths of every running process named SentrelServer.exe.
 std::vector<std::wstring> RunningServers() {
     std::vector<std::wstring> paths;
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more;
-         more = ::Process32NextW(snapshot, &entry)) {
+    for (const PROCESSENTRY32W& entry : TestSupport::RunningProcesses()) {
         if (::_wcsicmp(entry.szExeFile, L"SentrelServer.exe") != 0) continue;
         std::wstring path = L"?";
         HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
@@ -52,7 +48,6 @@ std::vector<std::wstring> RunningServers() {
         }
         paths.push_back(path);
     }
-    ::CloseHandle(snapshot);
     return paths;
 }
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <string>
+#include <vector>
 
 namespace TestSupport {
 
@@ -34,6 +36,9 @@ private:
     HANDLE m_process = nullptr;  // owned
     DWORD m_id = 0;
 };
+
+// The processes running now: id, parent's id, executable name.
+std::vector<PROCESSENTRY32W> RunningProcesses();
 
 // Name of a Wine virtual desktop of the given screen size (registered on first use):
 // a program started on it reads that size as its primary screen.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <shlobj.h>
-#include <tlhelp32.h>
 
 #include <string>
 
@@ -40,14 +39,9 @@ void PostTrayEvent(HWND mainWindow, UINT mouseMessage) {
 
 int CountProcesses(const wchar_t* name) {
     int count = 0;
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more;
-         more = ::Process32NextW(snapshot, &entry)) {
-        if (::_wcsicmp(entry.szExeFile, name) == 0) ++count;
+    for (const PROCESSENTRY32W& process : RunningProcesses()) {
+        if (::_wcsicmp(process.szExeFile, name) == 0) ++count;
     }
-    ::CloseHandle(snapshot);
     return count;
 }
 
