@@ -3,6 +3,7 @@
 //               stands: it passes its messages to the manager and its children's repaint
 //               requests up to it
 //   Pump        runs the thread's messages for a while
+// and Frame (Frame.h), one paint of the manager's frame read back.
 #pragma once
 
 #include <windows.h>
