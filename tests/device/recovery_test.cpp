@@ -15,6 +15,8 @@
 #include "device/HidManager.h"
 #include "device/WorkerCommand.h"
 #include "shell/TraceLog.h"
+#include "support/Files.h"
+#include "support/Wait.h"
 
 using Corvane::DeviceLink;
 using Corvane::HidManager;

@@ -13,6 +13,7 @@
 #include "DeviceTestSupport.h"
 #include "device/DeviceLink.h"
 #include "shell/TraceLog.h"
+#include "support/Files.h"
 #include "support/TestPaths.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/WindowReadout.h"

@@ -25,6 +25,8 @@
 #include "device/WorkerCommand.h"
 #include "shell/TraceLog.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
+#include "support/Wait.h"
 #include "ui/WindowReadout.h"
 #include "vela/Manager.h"
 

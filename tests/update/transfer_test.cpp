@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "support/Files.h"
 #include "support/TestPaths.h"
 #include "update/HttpFetch.h"
 #include "update_fixtures.h"
@@ -14,9 +15,9 @@
 using namespace Corvane;
 using TestSupport::ScratchDir;
 using UpdateTests::ClosedPort;
-using UpdateTests::ReadBytes;
+using TestSupport::ReadAll;
 using UpdateTests::ServerUrl;
-using UpdateTests::WriteBytes;
+using TestSupport::WriteAll;
 
 namespace {
 
@@ -98,13 +99,13 @@ TEST_F(Transfer, FailedFetchLeavesTheTextAlone) {
 TEST_F(Transfer, DownloadWritesTheBodyByteForByteReplacingAFile) {
     ScratchDir scratch(L"download");
     const std::wstring path = scratch.path() + L"pattern.bin";
-    ASSERT_TRUE(WriteBytes(path, "an older file"));
+    ASSERT_TRUE(WriteAll(path, "an older file"));
     ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
 
     ASSERT_TRUE(DownloadUrlToFile(m_server + L"/bin/pattern.bin", path));
     std::string expected;
     for (int i = 0; i < 300000; ++i) expected += static_cast<char>((i * 7 + i / 256) % 256);
-    EXPECT_TRUE(expected == ReadBytes(path)) << "the file differs from the served body";
+    EXPECT_TRUE(expected == ReadAll(path)) << "the file differs from the served body";
 }
 
 TEST_F(Transfer, FailedDownloadLeavesNoFile) {

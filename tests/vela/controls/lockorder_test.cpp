@@ -15,20 +15,22 @@
 #include <thread>
 #include <vector>
 
+#include "support/Canvas.h"
+#include "support/Gdiplus.h"
 #include "vela/MWindow.h"
 #include "vela/Manager.h"
 #include "vela/controls/ControlKit.h"
-#include "vela/paint/PaintKit.h"
-#include "vela/render/Canvas.h"
+#include "vela/core/PaintKit.h"
 
 using Vela::CRect;
 using VelaTest::Box;
+using TestSupport::Canvas;
 using VelaTest::Recorder;
 
 namespace {
 
 ::testing::Environment* const gdiplus =
-    ::testing::AddGlobalTestEnvironment(new VelaTest::GdiplusSession);
+    ::testing::AddGlobalTestEnvironment(new TestSupport::GdiplusEnvironment);
 
 // Takes the messages that are waiting, at most limit of them (ticks keep adding more).
 void PumpMessages(int limit = 1000) {

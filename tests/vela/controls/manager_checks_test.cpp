@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
+#include "support/Gdiplus.h"
 #include "vela/Manager.h"
 #include "vela/controls/ControlKit.h"
-#include "vela/paint/PaintKit.h"
-#include "vela/render/Canvas.h"
+#include "vela/core/PaintKit.h"
 
 using Vela::CRect;
 using VelaTest::Box;
@@ -20,7 +20,7 @@ using VelaTest::LibraryReports;
 namespace {
 
 ::testing::Environment* const gdiplus =
-    ::testing::AddGlobalTestEnvironment(new VelaTest::GdiplusSession);
+    ::testing::AddGlobalTestEnvironment(new TestSupport::GdiplusEnvironment);
 
 class ManagerChecks : public ::testing::Test {
 protected:

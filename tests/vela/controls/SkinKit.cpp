@@ -1,11 +1,13 @@
-#include "vela/dialog/SkinKit.h"
+#include "vela/controls/SkinKit.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "support/Gdiplus.h"
 #include "vela/Manager.h"
+#include "vela/controls/ControlKit.h"
 #include "vela/fixtures/Fixtures.h"
 
 namespace VelaDialogTest {
@@ -13,7 +15,7 @@ namespace {
 
 // GDI+ runs for the whole test program.
 ::testing::Environment* const gdiplus =
-    ::testing::AddGlobalTestEnvironment(new VelaTest::GdiplusSession);
+    ::testing::AddGlobalTestEnvironment(new TestSupport::GdiplusEnvironment);
 
 bool PngEncoder(CLSID* clsid) {
     UINT count = 0, size = 0;
@@ -37,13 +39,7 @@ std::wstring SkinsOf(const std::wstring& folder) {
 
 }  // namespace
 
-std::wstring SkinFiles::Folder() {
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    folder.erase(folder.rfind(L'\\') + 1);
-    return folder + L"skins\\" + Vela::Manager::GetTheme();
-}
+std::wstring SkinFiles::Folder() { return VelaTest::TestHost::SkinFolder(); }
 
 SkinFiles::SkinFiles() {
     ::CreateDirectoryW(SkinsOf(Folder()).c_str(), nullptr);
@@ -79,7 +75,7 @@ Gdiplus::ARGB CoordinateColor(int x, int y) {
     return 0xFF000000u | (DWORD(x * 8) << 16) | (DWORD(y * 8) << 8) | 200u;
 }
 
-RECT Ink(const VelaTest::Canvas& canvas, RECT rect, DWORD background) {
+RECT Ink(const TestSupport::Canvas& canvas, RECT rect, DWORD background) {
     RECT ink = {rect.right, rect.bottom, rect.left - 1, rect.top - 1};
     for (int y = rect.top; y < rect.bottom; ++y) {
         for (int x = rect.left; x < rect.right; ++x) {
@@ -94,7 +90,7 @@ RECT Ink(const VelaTest::Canvas& canvas, RECT rect, DWORD background) {
     return ink;
 }
 
-int Brightest(const VelaTest::Canvas& canvas, RECT rect) {
+int Brightest(const TestSupport::Canvas& canvas, RECT rect) {
     int brightest = 0;
     for (int y = rect.top; y < rect.bottom; ++y) {
         for (int x = rect.left; x < rect.right; ++x) {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "support/Canvas.h"
 #include "vela/MButton.h"
 #include "vela/MDialog.h"
 #include "vela/Manager.h"
-#include "vela/dialog/TestDialog.h"
-#include "vela/render/Canvas.h"
+#include "vela/core/TestDialog.h"
 
 using Vela::CPoint;
 using Vela::CRect;
@@ -149,7 +149,7 @@ TEST_F(MDialogTest, TheBackgroundIsNeverErased) {
     TestDialog dialog;
     const HWND hwnd = dialog.CreatePopup(kPlace);
     ASSERT_NE(nullptr, hwnd);
-    VelaTest::Canvas canvas(20, 20, 0xFF123456);
+    TestSupport::Canvas canvas(20, 20, 0xFF123456);
     dialog.Take();
     EXPECT_EQ(1, ::SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.dc()), 0));
     EXPECT_EQ(0x123456u, canvas.Rgb(0, 0));

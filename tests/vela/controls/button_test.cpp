@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "support/Canvas.h"
 #include "vela/MButton.h"
 #include "vela/Manager.h"
 #include "vela/controls/ControlKit.h"
-#include "vela/dialog/SkinKit.h"
+#include "vela/controls/SkinKit.h"
 #include "vela/fixtures/Fixtures.h"
-#include "vela/render/Canvas.h"
 
 using Vela::CPoint;
 using Vela::CRect;
@@ -21,7 +21,7 @@ using VelaDialogTest::Brightest;
 using VelaDialogTest::Ink;
 using VelaDialogTest::NearRgb;
 using VelaDialogTest::SkinFiles;
-using VelaTest::Canvas;
+using TestSupport::Canvas;
 using VelaTest::Recorder;
 using VelaTest::TestHost;
 

@@ -5,18 +5,18 @@
 #include <functional>
 
 #include "controls/ListLock.h"
+#include "support/Canvas.h"
 #include "vela/MText.h"
 #include "vela/Manager.h"
 #include "vela/controls/ControlKit.h"
-#include "vela/dialog/SkinKit.h"
-#include "vela/render/Canvas.h"
+#include "vela/controls/SkinKit.h"
 
 using Vela::CRect;
 using Vela::Manager;
 using Vela::MText;
 using VelaDialogTest::Ink;
 using VelaDialogTest::NearRgb;
-using VelaTest::Canvas;
+using TestSupport::Canvas;
 using VelaTest::Recorder;
 using VelaTest::TestHost;
 

@@ -8,19 +8,20 @@
 
 #include <vector>
 
+#include "support/Canvas.h"
+#include "support/Gdiplus.h"
 #include "vela/Manager.h"
-#include "vela/paint/PaintKit.h"
+#include "vela/core/PaintKit.h"
 #include "vela/fixtures/Fixtures.h"
-#include "vela/render/Canvas.h"
 
 namespace {
 
-using PaintTest::Frame;
+using VelaTest::Frame;
 using PaintTest::HostWindow;
 using Vela::CRect;
 using VelaTest::Box;
 
-const auto* const kGdiplus = ::testing::AddGlobalTestEnvironment(new VelaTest::GdiplusSession);
+const auto* const kGdiplus = ::testing::AddGlobalTestEnvironment(new TestSupport::GdiplusEnvironment);
 
 class PaintManagerPaint : public ::testing::Test {
 protected:
@@ -44,7 +45,7 @@ TEST_F(PaintManagerPaint, PlainBackgroundIsAFrameAroundTheFillAtAlpha254) {
     // The same colours reach the window on the screen.
     ::InvalidateRect(window.GetSafeHwnd(), nullptr, FALSE);
     ::UpdateWindow(window.GetSafeHwnd());
-    VelaTest::Canvas screen(120, 80);
+    TestSupport::Canvas screen(120, 80);
     HDC dc = ::GetDC(window.GetSafeHwnd());
     ::BitBlt(screen.dc(), 0, 0, 120, 80, dc, 0, 0, SRCCOPY);
     ::ReleaseDC(window.GetSafeHwnd(), dc);

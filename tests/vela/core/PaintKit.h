@@ -2,9 +2,8 @@
 //   HostWindow  a native popup window with its paint manager, standing where a dialog
 //               stands: it passes its messages to the manager and its children's repaint
 //               requests up to it
-//   Frame       a bottom-up 32-bit ARGB bitmap in a memory DC, as the paint pipeline makes
-//               one, whose pixels a test reads back
 //   Pump        runs the thread's messages for a while
+// and Frame (Frame.h), one paint of the manager's frame read back.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +15,7 @@
 #include "vela/MWindow.h"
 #include "vela/PaintManager.h"
 #include "vela/controls/ControlKit.h"
+#include "vela/core/Frame.h"
 
 namespace PaintTest {
 
@@ -53,44 +53,6 @@ public:
     }
 
     Vela::PaintManager manager;
-};
-
-class Frame {
-public:
-    Frame(int width, int height) : m_width(width), m_height(height) {
-        m_dc = ::CreateCompatibleDC(nullptr);
-        m_bitmap = Vela::MRender::CreateARGB32Bitmap(m_dc, width, height, &m_bits);
-        m_previous = ::SelectObject(m_dc, m_bitmap);
-    }
-    ~Frame() {
-        ::SelectObject(m_dc, m_previous);  // out of the DC before both go
-        ::DeleteDC(m_dc);
-        ::DeleteObject(m_bitmap);
-    }
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
-
-    void Paint(Vela::PaintManager& manager, Vela::CRect update) {
-        manager.PaintFrame(m_dc, m_bits, m_width, m_height, update);
-    }
-    void Paint(Vela::PaintManager& manager) {
-        Paint(manager, Vela::CRect(0, 0, m_width, m_height));
-    }
-    // 0xAARRGGBB at image row y (memory row height - 1 - y).
-    DWORD Pixel(int x, int y) const {
-        ::GdiFlush();
-        return reinterpret_cast<const DWORD*>(m_bits)[(m_height - 1 - y) * m_width + x];
-    }
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    HDC dc() const { return m_dc; }
-
-private:
-    int m_width, m_height;
-    HDC m_dc;                       // owned
-    HBITMAP m_bitmap;               // owned
-    unsigned char* m_bits = nullptr;  // owned by m_bitmap
-    HGDIOBJ m_previous;             // not owned
 };
 
 // Dispatches the thread's messages for ms milliseconds, through the window's

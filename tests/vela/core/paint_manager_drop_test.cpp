@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "vela/Manager.h"
-#include "vela/paint/PaintKit.h"
+#include "vela/core/PaintKit.h"
 
 namespace {
 

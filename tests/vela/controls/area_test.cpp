@@ -1,15 +1,15 @@
 // CArea: a translucent veil or a framed fill over what lies behind, read back from a canvas.
 #include <gtest/gtest.h>
 
+#include "support/Canvas.h"
 #include "vela/CArea.h"
 #include "vela/controls/ControlKit.h"
-#include "vela/dialog/SkinKit.h"
-#include "vela/render/Canvas.h"
+#include "vela/controls/SkinKit.h"
 
 using Vela::CArea;
 using Vela::CRect;
 using VelaDialogTest::NearRgb;
-using VelaTest::Canvas;
+using TestSupport::Canvas;
 using VelaTest::Recorder;
 
 namespace {

@@ -4,13 +4,13 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include "support/Canvas.h"
 #include "vela/MRender.h"
-#include "vela/render/Canvas.h"
 
 using Vela::CPoint;
 using Vela::CRect;
 using Vela::MRender;
-using VelaTest::Canvas;
+using TestSupport::Canvas;
 
 namespace {
 // Wine's GDI+ knows installed families by their own names (it does not apply the font

@@ -1,7 +1,6 @@
 // TestDialog: an MDialog that records which of its handlers ran, and with what, and lets a
 // test choose what InitUI and OnMessage do. Its window is a popup destroyed with the object's
 // guard (the owner destroys the native window before the object).
-// Frame: one paint of a dialog's manager into a 32-bit bitmap, read back top-down.
 #pragma once
 
 #include <windows.h>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "vela/MDialog.h"
-#include "vela/MRender.h"
 #include "vela/PaintManager.h"
 
 namespace VelaDialogTest {
@@ -142,40 +140,6 @@ private:
         s << name << " " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
         calls.push_back(s.str());
     }
-};
-
-// One paint of the manager's frame (what its window would show), pixels 0xAARRGGBB.
-class Frame {
-public:
-    Frame(Vela::PaintManager& manager, int width, int height)
-        : m_width(width), m_height(height) {
-        HDC screen = ::GetDC(nullptr);
-        m_dc = ::CreateCompatibleDC(screen);
-        m_bitmap = Vela::MRender::CreateARGB32Bitmap(screen, width, height, &m_bits);
-        ::ReleaseDC(nullptr, screen);
-        m_previous = ::SelectObject(m_dc, m_bitmap);
-        manager.PaintFrame(m_dc, m_bits, width, height, Vela::CRect(0, 0, width, height));
-        ::GdiFlush();
-    }
-    ~Frame() {
-        ::SelectObject(m_dc, m_previous);  // out of the DC before both are deleted
-        ::DeleteDC(m_dc);
-        ::DeleteObject(m_bitmap);
-    }
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
-
-    DWORD Pixel(int x, int y) const {  // rows are stored bottom-up
-        return reinterpret_cast<const DWORD*>(m_bits)[(m_height - 1 - y) * m_width + x];
-    }
-    DWORD Rgb(int x, int y) const { return Pixel(x, y) & 0xFFFFFF; }
-
-private:
-    int m_width, m_height;
-    HDC m_dc = nullptr;             // owned
-    HBITMAP m_bitmap = nullptr;     // owned
-    HGDIOBJ m_previous = nullptr;   // not owned
-    unsigned char* m_bits = nullptr;  // owned by m_bitmap
 };
 
 }  // namespace VelaDialogTest

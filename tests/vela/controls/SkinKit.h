@@ -9,11 +9,13 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "vela/render/Canvas.h"
+#include "support/Canvas.h"
 
 namespace VelaDialogTest {
 
@@ -41,9 +43,9 @@ Gdiplus::ARGB CoordinateColor(int x, int y);
 inline DWORD CoordinateRgb(int x, int y) { return CoordinateColor(x, y) & 0xFFFFFF; }
 
 // Bounding box of the pixels in rect whose colour differs from background (empty if none).
-RECT Ink(const VelaTest::Canvas& canvas, RECT rect, DWORD background);
+RECT Ink(const TestSupport::Canvas& canvas, RECT rect, DWORD background);
 // The largest of red, green and blue over rect.
-int Brightest(const VelaTest::Canvas& canvas, RECT rect);
+int Brightest(const TestSupport::Canvas& canvas, RECT rect);
 
 // Every channel of a and b (0x00RRGGBB) within tolerance.
 ::testing::AssertionResult NearRgb(DWORD expected, DWORD actual, int tolerance = 3);

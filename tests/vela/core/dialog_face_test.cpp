@@ -11,13 +11,14 @@
 #include "vela/MPicture.h"
 #include "vela/MText.h"
 #include "vela/Manager.h"
-#include "vela/dialog/SkinKit.h"
-#include "vela/dialog/TestDialog.h"
+#include "vela/controls/SkinKit.h"
+#include "vela/core/Frame.h"
+#include "vela/core/TestDialog.h"
 #include "vela/fixtures/Fixtures.h"
 
 using Vela::CRect;
 using Vela::MControl;
-using VelaDialogTest::Frame;
+using VelaTest::Frame;
 using VelaDialogTest::NearRgb;
 using VelaDialogTest::SkinFiles;
 using VelaDialogTest::TestDialog;

@@ -1,13 +1,11 @@
 // Canvas: a top-down 32-bit DIB selected into a memory DC, whose pixels a test reads back.
-// GdiplusSession: starts GDI+ for the whole test program (a GoogleTest environment).
 #pragma once
 
 #include <windows.h>
-#include <gdiplus.h>
 
-#include <gtest/gtest.h>
+#include "base/UniqueHandle.h"
 
-namespace VelaTest {
+namespace TestSupport {
 
 class Canvas {
 public:
@@ -20,30 +18,34 @@ public:
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        m_bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_bitmap.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         m_pixels = static_cast<DWORD*>(bits);
         m_dc = ::CreateCompatibleDC(nullptr);
-        m_previous = ::SelectObject(m_dc, m_bitmap);
-        Fill(fill);
+        m_previous = ::SelectObject(m_dc, m_bitmap.get());
+        if (Valid()) Fill(fill);
     }
     ~Canvas() {
         ::SelectObject(m_dc, m_previous);  // the bitmap leaves the DC before both are deleted
         ::DeleteDC(m_dc);
-        ::DeleteObject(m_bitmap);
     }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
+    bool Valid() const { return m_pixels != nullptr && m_dc != nullptr; }
+    // A reference: some of the library's drawing calls take the DC that way.
     HDC& dc() { return m_dc; }
-    HBITMAP bitmap() const { return m_bitmap; }
+    HDC dc() const { return m_dc; }
+    HBITMAP bitmap() const { return m_bitmap.get(); }
     int width() const { return m_width; }
     int height() const { return m_height; }
+    // Every pixel, row by row from the top.
+    const DWORD* bits() const {
+        ::GdiFlush();
+        return m_pixels;
+    }
 
     // 0xAARRGGBB as stored.
-    DWORD Pixel(int x, int y) const {
-        ::GdiFlush();
-        return m_pixels[y * m_width + x];
-    }
+    DWORD Pixel(int x, int y) const { return bits()[y * m_width + x]; }
     DWORD Rgb(int x, int y) const { return Pixel(x, y) & 0x00FFFFFF; }
     int Red(int x, int y) const { return (Pixel(x, y) >> 16) & 0xFF; }
     int Green(int x, int y) const { return (Pixel(x, y) >> 8) & 0xFF; }
@@ -57,22 +59,10 @@ public:
 private:
     int m_width;
     int m_height;
-    HBITMAP m_bitmap;        // owned
-    DWORD* m_pixels;         // owned by m_bitmap
-    HDC m_dc;                // owned
-    HGDIOBJ m_previous;      // not owned
+    Base::GdiObject<HBITMAP> m_bitmap;
+    DWORD* m_pixels = nullptr;  // owned by m_bitmap
+    HDC m_dc = nullptr;  // owned
+    HGDIOBJ m_previous = nullptr;  // not owned
 };
 
-class GdiplusSession : public ::testing::Environment {
-public:
-    void SetUp() override {
-        Gdiplus::GdiplusStartupInput input;
-        Gdiplus::GdiplusStartup(&m_token, &input, nullptr);
-    }
-    void TearDown() override { Gdiplus::GdiplusShutdown(m_token); }
-
-private:
-    ULONG_PTR m_token = 0;
-};
-
-}  // namespace VelaTest
+}  // namespace TestSupport

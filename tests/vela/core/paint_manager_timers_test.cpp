@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/Wait.h"
 #include "vela/Manager.h"
-#include "vela/paint/PaintKit.h"
+#include "vela/core/PaintKit.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "vela/MText.h"
 #include "vela/Manager.h"
-#include "vela/paint/PaintKit.h"
+#include "vela/core/PaintKit.h"
 
 namespace {
 

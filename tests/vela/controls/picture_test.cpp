@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "support/Canvas.h"
 #include "vela/MPicture.h"
 #include "vela/Manager.h"
 #include "vela/controls/ControlKit.h"
-#include "vela/dialog/SkinKit.h"
+#include "vela/controls/SkinKit.h"
 #include "vela/fixtures/Fixtures.h"
-#include "vela/render/Canvas.h"
 
 using Vela::CRect;
 using Vela::CSize;
@@ -19,7 +19,7 @@ using Vela::MPicture;
 using VelaDialogTest::CoordinateRgb;
 using VelaDialogTest::NearRgb;
 using VelaDialogTest::SkinFiles;
-using VelaTest::Canvas;
+using TestSupport::Canvas;
 using VelaTest::Recorder;
 
 namespace {
