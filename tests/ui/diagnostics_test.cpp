@@ -10,7 +10,7 @@
 
 #include "device/CThreadBasic.h"
 #include "shell/TraceLog.h"
-#include "support/CorvaneProgram.h"
+#include "support/Files.h"
 #include "support/TestPaths.h"
 #include "ui/Diagnostics.h"
 #include "vela/Manager.h"

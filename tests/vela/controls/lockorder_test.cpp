@@ -220,7 +220,7 @@ TEST(MControlThreads, TicksAtOneMillisecondWhileTheWindowThreadPaintsAddsAndRemo
     StressWindow window;
     ASSERT_NE(nullptr, window.GetSafeHwnd());
     Vela::PaintManager& manager = window.manager;
-    PaintTest::Frame frame(200, 200);
+    VelaTest::Frame frame(200, 200);
     std::atomic<long> progress{0};
     Watchdog watchdog(progress);
     g_ticks = 0;

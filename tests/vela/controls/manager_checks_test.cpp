@@ -47,7 +47,7 @@ TEST_F(ManagerChecks, AControlFreedWhileStillInAListOfTheManager) {
         EXPECT_NE(std::string::npos, reports.First().find("list->end()")) << reports.First();
         // The manager let go of it: painting and clearing touch no freed control.
         EXPECT_EQ(nullptr, manager.GetControl(7));
-        PaintTest::Frame frame(100, 100);
+        VelaTest::Frame frame(100, 100);
         frame.Paint(manager);
         manager.ClearAllControls();
         EXPECT_EQ(1, reports.Count());
@@ -74,10 +74,10 @@ class NestedPainter : public Box {
 public:
     using Box::Box;
     int DrawControl(HDC& target, CRect clip) override {
-        if (PaintTest::Frame* again = std::exchange(frame, nullptr)) again->Paint(*GetManager());
+        if (VelaTest::Frame* again = std::exchange(frame, nullptr)) again->Paint(*GetManager());
         return Box::DrawControl(target, clip);
     }
-    PaintTest::Frame* frame = nullptr;  // not owned
+    VelaTest::Frame* frame = nullptr;  // not owned
 };
 
 }  // namespace
@@ -102,7 +102,7 @@ TEST_F(ManagerChecks, APaintThatStartsWhileAFrameIsPainted) {
     LibraryReports reports;
     PaintTest::HostWindow window(CRect(0, 0, 100, 100));
     Vela::PaintManager& manager = window.manager;
-    PaintTest::Frame frame(100, 100), inner(100, 100);
+    VelaTest::Frame frame(100, 100), inner(100, 100);
     auto* painter = window.Add(new NestedPainter(&window, 5, CRect(0, 0, 20, 20)));
     painter->frame = &inner;
     frame.Paint(manager);
