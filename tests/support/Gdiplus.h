@@ -1,5 +1,5 @@
 // GDI+ started for a test: for a scope (GdiplusSession), or for the whole test program as a
-// GoogleTest environment (GdiplusEnvironment).
+// GoogleTest environment (GdiplusEnvironment); its PNG encoder.
 #pragma once
 
 #include <windows.h>
@@ -23,6 +23,9 @@ private:
     ULONG_PTR m_token = 0;
     bool m_started = false;
 };
+
+// The class id of GDI+'s PNG encoder; false when GDI+ (started) has none.
+bool PngEncoder(CLSID* clsid);
 
 // Register with ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment).
 class GdiplusEnvironment : public ::testing::Environment {

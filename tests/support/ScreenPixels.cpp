@@ -67,6 +67,26 @@ Pixels LoadImageFile(const std::wstring& path) {
     return pixels;
 }
 
+bool SaveImageFile(const Pixels& pixels, const std::wstring& path) {
+    CLSID png;
+    if (!StartGdiplus() || pixels.Empty() || !PngEncoder(&png)) return false;
+    Gdiplus::Bitmap bitmap(pixels.width, pixels.height, PixelFormat32bppARGB);
+    Gdiplus::BitmapData data = {};
+    Gdiplus::Rect all(0, 0, pixels.width, pixels.height);
+    if (bitmap.LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data) !=
+        Gdiplus::Ok) {
+        return false;
+    }
+    for (int y = 0; y < pixels.height; ++y) {
+        const uint32_t* from = pixels.argb.data() + static_cast<ptrdiff_t>(y) * pixels.width;
+        std::copy(from, from + pixels.width,
+                  reinterpret_cast<uint32_t*>(static_cast<BYTE*>(data.Scan0) +
+                                              static_cast<ptrdiff_t>(y) * data.Stride));
+    }
+    bitmap.UnlockBits(&data);
+    return bitmap.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+}
+
 int ColourDistance(uint32_t a, uint32_t b) {
     int sum = 0;
     for (int shift = 0; shift <= 16; shift += 8) {

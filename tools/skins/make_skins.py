@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Draws the art that the program and the library load: the skin folder skins/theme1/
-and the library's embedded scroll bar images.
+and the library's embedded scroll bar images; with a third folder, also the control
+gallery's skin folder (check, radio and switch strips, its background, page strip and
+sample picture, its close button and push button).
 
-Usage: make_skins.py <skin folder> <library resource folder>
+Usage: make_skins.py <skin folder> <library resource folder> [<gallery skin folder>]
 
 The pictures are drawn with ImageMagick's `convert` (text in DejaVu Sans); the icon is
 written by imagefiles.py. Change the drawing here and rebuild to regenerate.
@@ -127,6 +129,125 @@ def scroll_horizontal(path, frame_w=120, frame_h=10):
     convert(*args, *png_out(path))
 
 
+# The toggles' states: normal, hover, pressed, disabled. Each state has a fill of its own,
+# so that a state is told by more than its outline.
+TOGGLE_FILLS = ["#1b212b", "#2a3a52", "#0f5f8a", "#16191f"]
+TOGGLE_EDGES = [EDGE, ACCENT, ACCENT, "#2a303b"]
+CHECKED_FILLS = [ACCENT, "#5fd0ff", "#0d8fd0", "#3a4a5a"]
+MARK = "#0c0f15"
+
+
+def check_strip(path, size=18):
+    """Eight frames: unchecked normal, hover, pressed, disabled, then the same checked."""
+    args = ["-size", f"{size * 8}x{size}", "xc:none", "-strokewidth", "1.5"]
+    for i in range(8):
+        x = i * size
+        state, checked = i % 4, i >= 4
+        fill = CHECKED_FILLS[state] if checked else TOGGLE_FILLS[state]
+        args += ["-fill", fill, "-stroke", TOGGLE_EDGES[state],
+                 "-draw", f"roundrectangle {x + 1},1 {x + size - 2},{size - 2} 4,4"]
+        if checked:
+            args += ["-fill", "none", "-stroke", MARK if state != 3 else "#8c97a8",
+                     "-strokewidth", "2.5",
+                     "-draw", f"polyline {x + 4},{size // 2} {x + 7},{size - 5} {x + size - 4},4",
+                     "-strokewidth", "1.5"]
+    convert(*args, *png_out(path))
+
+
+def radio_strip(path, size=18):
+    """Eight round frames in the check box's order; a checked one has a dot."""
+    args = ["-size", f"{size * 8}x{size}", "xc:none", "-strokewidth", "1.5"]
+    c = size / 2 - 0.5
+    for i in range(8):
+        x = i * size
+        state, checked = i % 4, i >= 4
+        args += ["-fill", TOGGLE_FILLS[state], "-stroke", TOGGLE_EDGES[state],
+                 "-draw", f"circle {x + c},{c} {x + c},1"]
+        if checked:
+            args += ["-stroke", "none", "-fill", CHECKED_FILLS[state],
+                     "-draw", f"circle {x + c},{c} {x + c},{c - 4.5}"]
+    convert(*args, *png_out(path))
+
+
+def switch_strip(path, on, w=44, h=22):
+    """Four frames (normal, hover, pressed, disabled) of a pill with its knob at one end."""
+    args = ["-size", f"{w * 4}x{h}", "xc:none", "-strokewidth", "1"]
+    for state in range(4):
+        x = state * w
+        fill = CHECKED_FILLS[state] if on else TOGGLE_FILLS[state]
+        knob_x = x + w - h // 2 - 1 if on else x + h // 2
+        args += ["-fill", fill, "-stroke", TOGGLE_EDGES[state],
+                 "-draw", f"roundrectangle {x + 1},1 {x + w - 2},{h - 2} {h // 2 - 1},{h // 2 - 1}",
+                 "-stroke", "none", "-fill", "#e8eef6" if state != 3 else "#5d6778",
+                 "-draw", f"circle {knob_x},{h // 2 - 0.5} {knob_x},4"]
+    convert(*args, *png_out(path))
+
+
+def page_strip(path, w=6, h=28):
+    """The page list's marker, in the radio button's eight states: lit when checked."""
+    fills = ["#00000000", "#3b4556", "#19b4ff80", "#00000000",
+             ACCENT, "#5fd0ff", "#0d8fd0", "#3a4a5a"]
+    args = ["-size", f"{w * 8}x{h}", "xc:none"]
+    for i, fill in enumerate(fills):
+        args += ["-fill", fill, "-draw", f"roundrectangle {i * w + 1},2 {i * w + w - 2},{h - 3} 2,2"]
+    convert(*args, *png_out(path))
+
+
+def gallery_background(path, w=800, h=560):
+    """The gallery's window: a title band, the page column on the left, a status line."""
+    convert(
+        "-size", f"{w}x{h}", f"gradient:{PANEL_TOP}-{PANEL_BOTTOM}",
+        "-fill", "#0000004d", "-draw", f"rectangle 0,0 {w - 1},43",
+        "-fill", "#00000033", "-draw", f"rectangle 0,44 179,{h - 29}",
+        "-fill", "#0000004d", "-draw", f"rectangle 0,{h - 28} {w - 1},{h - 1}",
+        "-stroke", EDGE, "-strokewidth", "1", "-fill", "none",
+        "-draw", f"rectangle 0,0 {w - 1},{h - 1}",
+        "-draw", f"line 0,44 {w - 1},44", "-draw", f"line 180,44 180,{h - 29}",
+        "-draw", f"line 0,{h - 28} {w - 1},{h - 28}",
+        "-stroke", ACCENT, "-strokewidth", "2", "-draw", "line 16,40 56,40",
+        *png_out(path))
+
+
+def sample_picture(path, w=120, h=80):
+    """A small landscape for the picture page's fit modes: sky, sun, hills, a frame."""
+    convert(
+        "-size", f"{w}x{h}", "gradient:#2b6cb0-#9fd3ff",
+        "-fill", "#ffd34d", "-draw", f"circle {w * 3 // 4},{h // 3} {w * 3 // 4 + 10},{h // 3}",
+        "-fill", "#2f855a", "-draw", f"ellipse {w // 3},{h} {w // 2},{h // 2} 180,360",
+        "-fill", "#276749", "-draw", f"ellipse {w * 4 // 5},{h} {w // 2},{h // 3} 180,360",
+        "-fill", "none", "-stroke", "#ffffff", "-strokewidth", "2",
+        "-draw", f"rectangle 1,1 {w - 2},{h - 2}",
+        *png_out(path))
+
+
+def close_strip(path, w=26, h=24):
+    """The gallery's close button in four states: normal, hover, pressed, disabled."""
+    fills = ["#00000000", "#c0392b", "#922b21", "#00000000"]
+    strokes = ["#c9d1dc", "#ffffff", "#ffffff", "#5d6778"]
+    args = ["-size", f"{w * 4}x{h}", "xc:none"]
+    for i in range(4):
+        x = i * w
+        args += ["-stroke", "none", "-fill", fills[i],
+                 "-draw", f"roundrectangle {x + 1},1 {x + w - 2},{h - 2} 4,4",
+                 "-stroke", strokes[i], "-strokewidth", "2",
+                 "-draw", f"line {x + 8},7 {x + w - 9},{h - 8}",
+                 "-draw", f"line {x + w - 9},7 {x + 8},{h - 8}"]
+    convert(*args, *png_out(path))
+
+
+def gallery_art(folder):
+    os.makedirs(folder, exist_ok=True)
+    check_strip(os.path.join(folder, "img_check.png"))
+    radio_strip(os.path.join(folder, "img_radio.png"))
+    switch_strip(os.path.join(folder, "img_switch_on.png"), on=True)
+    switch_strip(os.path.join(folder, "img_switch_off.png"), on=False)
+    page_strip(os.path.join(folder, "img_page_strip.png"))
+    gallery_background(os.path.join(folder, "img_gallery_bkg.png"))
+    sample_picture(os.path.join(folder, "img_sample.png"))
+    close_strip(os.path.join(folder, "img_gallery_close.png"))
+    button_strip(os.path.join(folder, "img_button.png"))
+
+
 def tray_icon(size):
     """A round gauge: a blue ring with a white needle on a dark face."""
     rows = []
@@ -167,6 +288,8 @@ def main():
     # The library's own copies of the scroll bar images (resources 101 and 102).
     scroll_horizontal(os.path.join(resources, "scroll_h.png"))
     scroll_vertical(os.path.join(resources, "scroll_v.png"))
+    if len(sys.argv) > 3:
+        gallery_art(sys.argv[3])
 
 
 if __name__ == "__main__":

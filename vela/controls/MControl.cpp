@@ -52,6 +52,11 @@ MObject* MControl::GetParantObject() const { return m_parent; }
 unsigned MControl::GetControlID() const { return m_id; }
 std::vector<MControl*>& MControl::GetControls() { return m_controls; }
 
+void MControl::ForEachControl(const std::function<void(MControl*)>& visit) {
+    Base::LockScope lock(*m_controlLock);
+    for (MControl* child : m_controls) visit(child);
+}
+
 MControl* MControl::GetControl(unsigned id) {
     // Without the locks: only the window thread changes the lists, and it is the caller.
     for (const std::vector<MControl*>* list : {&m_controls, &m_areas}) {

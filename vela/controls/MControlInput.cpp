@@ -162,9 +162,11 @@ int MControl::OnRButtonDblClk(unsigned flags, CPoint point) {
 int MControl::OnScroll(int kind, unsigned direction, CPoint point) {
     // The wheel point is not translated.
     if (!m_visible || !m_response || !m_enabled) return 0;
+    // A hover child that does not take the wheel (a check box in a scrolling list) leaves it
+    // to this control and the other children.
     if (m_hover != nullptr && m_hover->PtInRect(point) &&
-        m_hover->OnCheckMouseResponse(0, point)) {
-        return m_hover->OnScroll(kind, direction, point);
+        m_hover->OnCheckMouseResponse(0, point) && m_hover->OnScroll(kind, direction, point)) {
+        return 1;
     }
     if (!m_rect.PtInRect(point)) return 0;
     if (OnControlScroll(kind, direction, point)) return 1;

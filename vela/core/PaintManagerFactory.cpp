@@ -4,8 +4,12 @@
 
 #include <algorithm>
 
+#include "core/ControlFactory.h"
 #include "core/PaintManagerParts.h"
 #include "vela/CArea.h"
+#include "vela/CCheckButton.h"
+#include "vela/CRadioButton.h"
+#include "vela/CSwitchButton.h"
 #include "vela/MButton.h"
 #include "vela/MControl.h"
 #include "vela/MPicture.h"
@@ -14,42 +18,64 @@
 namespace Vela {
 namespace {
 
-// One row per class name, in the order the names are tried; the integers are the control's
-// visible and enabled values (a and b) unless the row says otherwise. Names of controls that
-// the library does not carry are not listed: they give null like any unknown name.
+// One row per class name, in the order the names are tried, with the factories that know
+// it (the paint manager's, the panel's or both); the integers are the control's visible and
+// enabled values (a and b) unless the row says otherwise. Names of controls that the library
+// does not carry are not listed: they give null like any unknown name.
+const unsigned kBoth = kManagerFactory | kPanelFactory;
+
 struct FactoryRow {
     const wchar_t* name;
+    unsigned factories;
     MControl* (*create)(MObject* parent, unsigned id, CRect rect, const wchar_t* text, int a,
                         int b);
 };
 
 const FactoryRow kFactory[] = {
-    {L"CArea",
+    {L"CArea", kBoth,
      [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int) -> MControl* {
          return new CArea(p, id, r, a, 1);
      }},
-    {L"MText",
+    {L"MText", kBoth,
      [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int) -> MControl* {
          return new MText(p, id, r, text, a);
      }},
-    {L"MPicture",
+    {L"MPicture", kBoth,
      [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
          return new MPicture(p, id, r, a, b);
      }},
-    {L"MButton",
+    {L"MButton", kBoth,
      [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
          return new MButton(p, id, r, text, a, b);
+     }},
+    {L"CCheckButton", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
+         return new CCheckButton(p, id, r, text, a, b);
+     }},
+    {L"CRadioButton", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
+         return new CRadioButton(p, id, r, text, a, b);
+     }},
+    {L"CSwitchButton", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
+         return new CSwitchButton(p, id, r, a, b);
      }},
 };
 
 }  // namespace
 
-MControl* PaintManager::Construct(const std::wstring& className, MObject* parent, unsigned id,
-                                  CRect rect, const wchar_t* text, int a, int b) {
+MControl* ConstructControl(FactoryList factory, const std::wstring& className, MObject* parent,
+                           unsigned id, CRect rect, const wchar_t* text, int a, int b) {
     for (const FactoryRow& row : kFactory) {
-        if (className == row.name) return row.create(parent, id, rect, text, a, b);  // exact
+        if ((row.factories & factory) == 0 || className != row.name) continue;  // exact
+        return row.create(parent, id, rect, text, a, b);
     }
     return nullptr;
+}
+
+MControl* PaintManager::Construct(const std::wstring& className, MObject* parent, unsigned id,
+                                  CRect rect, const wchar_t* text, int a, int b) {
+    return ConstructControl(kManagerFactory, className, parent, id, rect, text, a, b);
 }
 
 MControl* PaintManager::CreateArea(MObject* parent, const wchar_t* className, unsigned id,
@@ -82,6 +108,13 @@ MControl* PaintManager::CreateControl(int kind, MObject* parent, const wchar_t* 
 // --- Control lists -----------------------------------------------------------------------------
 
 std::vector<MControl*>& PaintManager::GetControls() { return m_controls; }
+
+void PaintManager::ForEachControl(const std::function<void(MControl*)>& visit) {
+    ControlListScope lock(*m_controlLock);
+    for (MControl* control : m_controls) {
+        if (control != nullptr) visit(control);
+    }
+}
 
 MControl* PaintManager::GetControl(unsigned id) {
     for (std::vector<MControl*>* list : {&m_controls, &m_areas}) {

@@ -30,6 +30,11 @@ long Recorder::OnBaseMessage(unsigned long id, unsigned long code, unsigned long
 
 // --- TestHost --------------------------------------------------------------------------------
 
+void TestHost::ForEachControl(const std::function<void(MControl*)>& visit) {
+    Base::LockScope lock(listLock);
+    for (MControl* control : controls) visit(control);
+}
+
 void TestHost::SetFocusControl(MControl* control) {
     if (control == focus) return;
     if (focus != nullptr) focus->SetControlFocus(0);

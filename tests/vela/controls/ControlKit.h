@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,6 +78,8 @@ public:
     void PostControlUpdates() override;
     void BeginFlush() { m_flushQueued = false; }
     void ForgetControl(Vela::MControl* control) override { forgotten.push_back(control); }
+    // Walks controls, the stand-in for the window's own control list, under listLock.
+    void ForEachControl(const std::function<void(Vela::MControl*)>& visit) override;
 
     // The skin folder: the executable's folder, "skins\", the theme.
     static std::wstring SkinFolder();
@@ -92,7 +95,9 @@ public:
     long posts = 0;  // calls of PostControlUpdates
     std::vector<Vela::MControl*> forgotten;  // ForgetControl's arguments, in order
 
-    Base::CriticalSection timerLock;      // guards timerList: ticks read it on their thread
+    std::vector<Vela::MControl*> controls;  // not owned: the top of a tree, as a dialog's
+    Base::CriticalSection listLock;         // guards controls
+    Base::CriticalSection timerLock;        // guards timerList: ticks read it on their thread
     std::vector<Vela::MControl*> timerList;  // not owned
 
 private:

@@ -17,21 +17,6 @@ namespace {
 ::testing::Environment* const gdiplus =
     ::testing::AddGlobalTestEnvironment(new TestSupport::GdiplusEnvironment);
 
-bool PngEncoder(CLSID* clsid) {
-    UINT count = 0, size = 0;
-    if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0) return false;
-    std::vector<BYTE> buffer(size);
-    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    if (Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok) return false;
-    for (UINT i = 0; i < count; ++i) {
-        if (std::wstring(codecs[i].MimeType) == L"image/png") {
-            *clsid = codecs[i].Clsid;
-            return true;
-        }
-    }
-    return false;
-}
-
 // "...\skins\" of "...\skins\theme1\".
 std::wstring SkinsOf(const std::wstring& folder) {
     return folder.substr(0, folder.size() - Vela::Manager::GetTheme().size());
@@ -55,7 +40,7 @@ SkinFiles::~SkinFiles() {
 bool SkinFiles::Write(const std::wstring& name, int width, int height,
                       const std::function<Gdiplus::ARGB(int, int)>& pixel) {
     CLSID png;
-    if (!PngEncoder(&png)) return false;
+    if (!TestSupport::PngEncoder(&png)) return false;
     Gdiplus::Bitmap bitmap(width, height, PixelFormat32bppARGB);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) bitmap.SetPixel(x, y, Gdiplus::Color(pixel(x, y)));

@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -76,6 +77,10 @@ public:
     // reaches them afterwards. Called on the window thread by whoever deletes a control, and
     // by the control's destructor.
     virtual void ForgetControl(MControl* control) = 0;
+
+    // Calls visit for each control of the host's own control list (the top of the tree), in
+    // list order, under the lock that guards that list. visit must not add or remove controls.
+    virtual void ForEachControl(const std::function<void(MControl*)>& visit) = 0;
 };
 
 }  // namespace Vela

@@ -31,6 +31,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +108,9 @@ public:
     MObject* GetParantObject() const;
     unsigned GetControlID() const;
     std::vector<MControl*>& GetControls();
+    // Calls visit for each member of the control list, in order, under the list's lock.
+    // visit must not add or remove children.
+    void ForEachControl(const std::function<void(MControl*)>& visit);
     // Depth first through the controls, then through the areas; never this control.
     MControl* GetControl(unsigned id);
     // Deletes the first match in the control list (areas are not searched); returns 0.

@@ -122,6 +122,7 @@ public:
     // is still in one of the manager's lists or on its multimedia list then is being freed
     // while the manager reaches it: that is reported, and it leaves them.
     void ForgetControl(MControl* control) override;
+    void ForEachControl(const std::function<void(MControl*)>& visit) override;
 
     // --- Painting and invalidation -----------------------------------------------------------
     void Invalidate();

@@ -1,0 +1,14 @@
+#include "Page.h"
+
+namespace Gallery {
+
+const std::vector<PageEntry>& PageList() {
+    static const std::vector<PageEntry> pages = {
+        {L"basics", L"Basics", MakeBasicsPage},
+        {L"toggles", L"Toggles", MakeTogglesPage},
+        {L"scrolling", L"Scrolling", MakeScrollingPage},
+    };
+    return pages;
+}
+
+}  // namespace Gallery

@@ -1,0 +1,162 @@
+// The real VelaGallery.exe under the real pointer: pages picked in its page list, a check box
+// and a group's second radio button clicked, three wheel notches over the scrolling panel,
+// its thumb dragged past the end;
+// after each, with the pointer moved away and two equal captures in a row, the window is
+// compared with tests/gallery/reference/<state>.png. A pixel differs when its red, green and
+// blue differences add up to more than 48; more than 64 such pixels (fewer than any change
+// of state makes) fail the state, and its capture and difference are left in
+// build/gallery-diff/. With GALLERY_REFERENCES=1 the captures replace the references
+// (scripts/gallery.sh --references), for review before they are committed.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "support/ChildProcess.h"
+#include "support/Pointer.h"
+#include "support/ScreenPixels.h"
+#include "support/Wait.h"
+
+using TestSupport::ChildProcess;
+using TestSupport::Pixels;
+
+namespace {
+
+const int kTolerance = 48;     // summed over R, G and B
+const int kMaxDiffering = 64;  // fewer than any change of state makes
+
+std::wstring Here() {
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    return folder.erase(folder.rfind(L'\\') + 1);
+}
+
+void Input(DWORD flags, POINT at, DWORD data = 0) {
+    TestSupport::SendPointerTo(at);
+    ::Sleep(100);
+    if (flags == 0) return;
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    input.mi.mouseData = data;
+    ::SendInput(1, &input, sizeof(input));
+    ::Sleep(150);
+}
+
+class GalleryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::wstring gallery = Here() + L"..\\gallery\\";
+        ASSERT_TRUE(m_gallery.Start(L"\"" + gallery + L"VelaGallery.exe\"", gallery));
+        ASSERT_TRUE(TestSupport::WaitUntil(
+            [&] { return (m_window = ::FindWindowW(nullptr, L"Vela gallery")) != nullptr; },
+            15000));
+        ::GetWindowRect(m_window, &m_rect);
+        ASSERT_EQ(800, m_rect.right - m_rect.left);
+        ASSERT_EQ(560, m_rect.bottom - m_rect.top);
+        ::SetForegroundWindow(m_window);
+    }
+    void TearDown() override {
+        if (m_gallery.Running()) m_gallery.Terminate();
+    }
+
+    POINT At(int x, int y) const { return POINT{m_rect.left + x, m_rect.top + y}; }
+    void Click(int x, int y) {
+        Input(0, At(x, y));
+        Input(MOUSEEVENTF_LEFTDOWN, At(x, y));
+        Input(MOUSEEVENTF_LEFTUP, At(x, y));
+    }
+
+    // The window once it shows the same pixels twice in a row, the pointer away from it.
+    // A capture of one colour only is a window not painted yet (two of them are equal too).
+    Pixels Settled() {
+        // First over an empty spot of the window, so that the control last under the pointer
+        // sees it leave, then outside the window.
+        Input(0, At(190, 540));
+        ::Sleep(200);
+        Input(0, POINT{m_rect.left - 40 > 0 ? m_rect.left - 40 : m_rect.right + 40, 5});
+        const auto painted = [](const Pixels& p) {
+            return !p.Empty() && std::any_of(p.argb.begin(), p.argb.end(),
+                                             [&](uint32_t c) { return c != p.argb[0]; });
+        };
+        Pixels last = TestSupport::CaptureScreen(m_rect);
+        for (int i = 0; i < 75; ++i) {
+            ::Sleep(200);
+            Pixels now = TestSupport::CaptureScreen(m_rect);
+            if (now == last && painted(now)) return now;
+            last = now;
+        }
+        ADD_FAILURE() << "the window kept changing";
+        return last;
+    }
+
+    void Compare(const wchar_t* state) {
+        SCOPED_TRACE(testing::Message() << "state " << std::string(state, state + wcslen(state)));
+        const Pixels shown = Settled();
+        ASSERT_FALSE(shown.Empty());
+        const std::wstring reference = std::wstring(GALLERY_REFERENCE_W) + state + L".png";
+        const char* rewrite = std::getenv("GALLERY_REFERENCES");
+        if (rewrite != nullptr && std::string(rewrite) == "1") {
+            ASSERT_TRUE(TestSupport::SaveImageFile(shown, reference));
+            return;
+        }
+        const Pixels expected = TestSupport::LoadImageFile(reference);
+        ASSERT_FALSE(expected.Empty()) << "no reference: scripts/gallery.sh --references";
+        ASSERT_EQ(expected.width, shown.width);
+        ASSERT_EQ(expected.height, shown.height);
+        Pixels difference = shown;
+        int differing = 0;
+        for (size_t i = 0; i < shown.argb.size(); ++i) {
+            const bool differs =
+                TestSupport::ColourDistance(shown.argb[i], expected.argb[i]) > kTolerance;
+            differing += differs ? 1 : 0;
+            difference.argb[i] = differs ? 0xFFFF00FF : 0xFF000000 | ((shown.argb[i] >> 2) & 0x3F3F3F);
+        }
+        if (differing > kMaxDiffering) {
+            const std::wstring folder = Here() + L"..\\gallery-diff\\";
+            ::CreateDirectoryW(folder.c_str(), nullptr);
+            TestSupport::SaveImageFile(shown, folder + state + L".png");
+            TestSupport::SaveImageFile(difference, folder + state + L"-diff.png");
+        }
+        EXPECT_LE(differing, kMaxDiffering) << "pixels that differ from the reference";
+    }
+
+    ChildProcess m_gallery;
+    HWND m_window = nullptr;
+    RECT m_rect = {};
+};
+
+}  // namespace
+
+TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
+    Compare(L"basics");  // the first page
+
+    Click(80, 116);  // "Toggles" in the page list
+    Compare(L"toggles");
+    Click(230, 100);  // the unchecked check box
+    Click(440, 133);  // the second radio button of the first group
+    Compare(L"toggles-clicked");
+
+    Click(80, 156);  // "Scrolling"
+    Compare(L"scrolling");
+    for (int notch = 0; notch < 3; ++notch) {
+        Input(MOUSEEVENTF_WHEEL, At(300, 250), static_cast<DWORD>(-WHEEL_DELTA));
+    }
+    Compare(L"scrolling-wheel");
+    // The vertical bar's thumb dragged far past the end of its track: it stops there, and
+    // the status line shows the bar's report (id 1, code 8) with the last position.
+    Input(0, At(699, 160));
+    Input(MOUSEEVENTF_LEFTDOWN, At(699, 160));
+    for (int y = 200; y <= 540; y += 85) Input(0, At(699, y));
+    Input(MOUSEEVENTF_LEFTUP, At(699, 540));
+    Compare(L"scrolling-dragged");
+
+    Click(773, 22);  // the close button: the run ends with 0
+    ASSERT_TRUE(m_gallery.Wait(10000));
+    EXPECT_EQ(0u, m_gallery.ExitCode());
+}

@@ -1,0 +1,100 @@
+// The scrolling panel in a real window with its paint manager: the bars drawn from the
+// library's own images, a click with the real pointer on a scrolled child, and wheel notches
+// over a child.
+#include <gtest/gtest.h>
+
+#include "vela/CCheckButton.h"
+#include "vela/CScrollVertical.h"
+#include "vela/MPanel.h"
+#include "vela/Manager.h"
+#include "vela/core/PaintKit.h"
+
+using VelaTest::Frame;
+using PaintTest::HostWindow;
+using PaintTest::Pump;
+using Vela::CRect;
+
+namespace {
+
+class ScrollWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Vela::Manager::SetInstance(::GetModuleHandleW(nullptr)); }
+};
+
+// Real input from a thread of its own while the window thread pumps (SendInput: xdotool's
+// button events do not reach a Wine window).
+struct PointerInput {
+    POINT at;
+    DWORD flags;  // besides the move
+    DWORD data;
+};
+
+DWORD WINAPI InputThread(void* parameter) {
+    const PointerInput* input = static_cast<const PointerInput*>(parameter);
+    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+    for (; input->flags != ~DWORD{0}; ++input) {
+        INPUT event = {};
+        event.type = INPUT_MOUSE;
+        event.mi.dx = ((input->at.x << 16) + width - 1) / width;  // normalised absolute
+        event.mi.dy = ((input->at.y << 16) + height - 1) / height;
+        event.mi.dwFlags = input->flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        event.mi.mouseData = input->data;
+        ::SendInput(1, &event, sizeof(event));
+        ::Sleep(150);
+    }
+    return 0;
+}
+
+void Send(HostWindow& window, const PointerInput* inputs) {
+    HANDLE thread = ::CreateThread(nullptr, 0, InputThread, const_cast<PointerInput*>(inputs), 0,
+                                   nullptr);
+    ASSERT_NE(thread, nullptr);
+    while (::WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) Pump(20, &window);
+    ::CloseHandle(thread);
+    Pump(100, &window);
+}
+
+}  // namespace
+
+TEST_F(ScrollWindowTest, ARealClickAndTheWheelReachAScrolledChild) {
+    const CRect place(200, 200, 420, 420);
+    HostWindow window(place);
+    // A panel 200 high over content 600 high, its bar at its right edge.
+    auto* panel = window.Add(new Vela::MPanel(&window, 30, CRect(10, 10, 210, 210), 1));
+    panel->SetVirtualHeight(600);
+    Vela::MScroll* bar = panel->GetScrollVertical();
+    bar->SetRect(CRect(200, 10, 210, 210));
+    bar->SetScrollInfo(400, 200, 200, 30);  // a pixel range: 200 pixels down
+    auto* box = dynamic_cast<Vela::CCheckButton*>(
+        panel->CreateControl(L"CCheckButton", 31, CRect(20, 360, 180, 390), L"row", 1, 1));
+    ASSERT_NE(box, nullptr);
+
+    {  // the bar from the library's own image: a thumb over the track
+        Frame frame(220, 220);
+        frame.Paint(window.manager);
+        const Vela::CRect thumb = bar->GetThumbRect();
+        ASSERT_FALSE(thumb.IsEmpty());
+        EXPECT_NE(frame.Pixel(205, (thumb.top + thumb.bottom) / 2) & 0xFFFFFF,
+                  frame.Pixel(205, thumb.bottom + 5 < 210 ? thumb.bottom + 5 : thumb.top - 5) &
+                      0xFFFFFF);
+    }
+
+    ::SetForegroundWindow(window.GetSafeHwnd());
+    Pump(100, &window);
+    // Content y 375 shows at window y 175.
+    const POINT row = {place.left + 60, place.top + 175};
+    const PointerInput click[] = {{row, 0, 0},
+                                  {row, MOUSEEVENTF_LEFTDOWN, 0},
+                                  {row, MOUSEEVENTF_LEFTUP, 0},
+                                  {row, ~DWORD{0}, 0}};
+    Send(window, click);
+    EXPECT_EQ(1, box->GetCheck());
+
+    // Three notches towards the user over the child: three row steps.
+    const PointerInput wheel[] = {{row, MOUSEEVENTF_WHEEL, static_cast<DWORD>(-WHEEL_DELTA)},
+                                  {row, MOUSEEVENTF_WHEEL, static_cast<DWORD>(-WHEEL_DELTA)},
+                                  {row, MOUSEEVENTF_WHEEL, static_cast<DWORD>(-WHEEL_DELTA)},
+                                  {row, ~DWORD{0}, 0}};
+    Send(window, wheel);
+    EXPECT_EQ(200 + 3 * 30, bar->GetScrollCurrentPos());
+}
