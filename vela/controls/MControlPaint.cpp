@@ -2,16 +2,9 @@
 #include "vela/MControl.h"
 
 #include "controls/ListLock.h"
+#include "render/Rects.h"
 
 namespace Vela {
-namespace {
-
-bool Intersects(const RECT& a, const RECT& b) {
-    RECT common;
-    return ::IntersectRect(&common, &a, &b) != FALSE;
-}
-
-}  // namespace
 
 void MControl::CacheDC::Create(HDC target, int width, int height) {
     Release();

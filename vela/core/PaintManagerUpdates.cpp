@@ -5,17 +5,10 @@
 #include "vela/PaintManager.h"
 
 #include "core/PaintManagerParts.h"
+#include "render/Rects.h"
 #include "vela/MControl.h"
 
 namespace Vela {
-namespace {
-
-bool Intersects(const RECT& a, const RECT& b) {
-    RECT common;
-    return ::IntersectRect(&common, &a, &b) != FALSE;
-}
-
-}  // namespace
 
 // --- Requests from other threads ---------------------------------------------------------------
 
