@@ -6,7 +6,7 @@
 # from the layout's skins/theme1. Any wixl warning fails the build: the package appears
 # only when wixl was silent.
 set -eu
-out=$1 version=$2 layout=$3 actions=$4 source=$5 sensor=${6:-}
+out=$1 version=$2 layout=$(realpath "$3") actions=$4 source=$5 sensor=${6:-}
 work="$out.work"
 rm -rf "$work"
 mkdir -p "$work"
@@ -14,7 +14,7 @@ ln -s "$layout" "$work/out"
 cp "$actions" "$work/installer_actions.dll"
 define_sensor=
 if [ -n "$sensor" ]; then
-  ln -s "$sensor" "$work/sensor"
+  ln -s "$(realpath "$sensor")" "$work/sensor"
   define_sensor="-D Sensor=1"
 fi
 (cd "$layout" && find skins/theme1 -type f | LC_ALL=C sort) |
