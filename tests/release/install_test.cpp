@@ -125,8 +125,10 @@ TEST_F(InstallTest, InstallsTheLayoutAndRemovalTakesItBackButTheUserSettings) {
     EXPECT_EQ(L"Halvex", FileVersionText(program, L"CompanyName"));
     EXPECT_FALSE(Shortcut().empty()) << "no Start menu shortcut Corvane";
 
-    // What the program leaves on the machine: a file in its update folder.
-    ASSERT_EQ(0, ::SHCreateDirectoryExW(nullptr, UpdateFolder().c_str(), nullptr));
+    // What the program leaves on the machine: a file in its update folder (which an
+    // earlier update may have made already).
+    const int made = ::SHCreateDirectoryExW(nullptr, UpdateFolder().c_str(), nullptr);
+    ASSERT_TRUE(made == ERROR_SUCCESS || made == ERROR_ALREADY_EXISTS) << "the update folder: " << made;
     ASSERT_TRUE(TestSupport::WriteAll(UpdateFolder() + L"Software-1.0.0.12.exe", "left over"));
 
     Remove();

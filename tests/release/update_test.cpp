@@ -32,6 +32,8 @@ const DWORD kLimitMs = 30000;
 // The download, the unpack and the upgrade by Windows Installer.
 const DWORD kUpdateLimitMs = 180000;
 
+const DWORD kPressWaitMs = 3000;
+
 // The prompt's "YES" (70..170 by 160..190 of its client area).
 const int kYesX = 120;
 const int kYesY = 175;
@@ -72,8 +74,18 @@ TEST_F(UpdateTest, YesInstallsTheNextReleaseInPlaceAndTheOlderPackageIsRefused) 
     ASSERT_TRUE(corvane.Start(L"\"" + program + L"\"", InstallFolder()));
     ASSERT_TRUE(WaitUntil([&] { return TestSupport::FindUpdatePrompt(corvane.Id()) != nullptr; }, kLimitMs))
         << "no update prompt";
-    const HWND prompt = TestSupport::FindUpdatePrompt(corvane.Id());
-    ASSERT_TRUE(TestSupport::ClickClientWithPointer(prompt, kYesX, kYesY, kLimitMs));
+    // A press that comes before the box takes input is lost: YES is pressed again until
+    // the box has gone.
+    const DWORD id = corvane.Id();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const HWND prompt = TestSupport::FindUpdatePrompt(id);
+            if (prompt == nullptr) return true;
+            TestSupport::ClickClientWithPointer(prompt, kYesX, kYesY, kLimitMs);
+            return WaitUntil([&] { return TestSupport::FindUpdatePrompt(id) == nullptr; }, kPressWaitMs);
+        },
+        kLimitMs))
+        << "YES did not close the prompt";
 
     // The program downloads the archive, starts its installer and ends; the installer
     // upgrades the product and starts the new program.
