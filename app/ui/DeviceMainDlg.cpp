@@ -9,6 +9,7 @@
 #include "shell/Paths.h"
 #include "shell/Product.h"
 #include "shell/Settings.h"
+#include "shell/Version.h"
 #include "update/UpdatePrompt.h"
 #include "update/UpdateServer.h"
 #include "ui/MainWindowLayout.h"

@@ -90,30 +90,14 @@ size_t LogSize(const std::wstring& log) { return ReadAll(log).size(); }
 
 // Moves the real pointer to a screen point and waits until it is there.
 void MovePointer(POINT point) {
-    ASSERT_TRUE(TestSupport::SendPointerTo(point));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            POINT at = {};
-            ::GetCursorPos(&at);
-            // The absolute scale may round by a pixel.
-            return std::abs(at.x - point.x) <= 1 && std::abs(at.y - point.y) <= 1;
-        },
-        kLimitMs))
+    ASSERT_TRUE(TestSupport::MovePointerTo(point, kLimitMs))
         << "the pointer did not reach " << point.x << "," << point.y;
 }
 
 // A press and release of the left button with the real pointer at a client point.
 void ClickClient(HWND hwnd, int x, int y) {
-    POINT point = {x, y};
-    ::ClientToScreen(hwnd, &point);
-    MovePointer(point);
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    INPUT press[2] = {};
-    press[0].type = INPUT_MOUSE;
-    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    press[1].type = INPUT_MOUSE;
-    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ASSERT_EQ(2u, ::SendInput(2, press, sizeof(INPUT)));
+    ASSERT_TRUE(TestSupport::ClickClientWithPointer(hwnd, x, y, kLimitMs))
+        << "no press with the pointer at " << x << "," << y;
 }
 
 // The two backgrounds of the window differ only where the unit switch lights one unit.

@@ -17,7 +17,6 @@
 
 using TestSupport::ChildProcess;
 using TestSupport::CloseAndExpectOrderedExit;
-using TestSupport::FindTopLevelWindow;
 using TestSupport::ScopedUpdateRoot;
 using TestSupport::StartCorvane;
 using TestSupport::WaitUntil;
@@ -35,15 +34,7 @@ std::wstring WorkFolder() {
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The program's update prompt: its own message box, a visible top-level window with the
-// text "MessageBox" of the given process.
-HWND FindPrompt(DWORD processId) {
-    return FindTopLevelWindow([&](HWND hwnd) {
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(hwnd, &owner);
-        return owner == processId && ::IsWindowVisible(hwnd) && TestSupport::TextOf(hwnd) == L"MessageBox";
-    });
-}
+HWND FindPrompt(DWORD processId) { return TestSupport::FindUpdatePrompt(processId); }
 
 // Clicks a point of the box's 380 x 200 client area the way the mouse does.
 void ClickAt(HWND box, int x, int y) {

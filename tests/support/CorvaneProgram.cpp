@@ -20,6 +20,14 @@ bool IsMainWindow(HWND hwnd) {
 }
 }  // namespace
 
+HWND FindUpdatePrompt(DWORD processId) {
+    return FindTopLevelWindow([&](HWND hwnd) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(hwnd, &owner);
+        return owner == processId && ::IsWindowVisible(hwnd) && TextOf(hwnd) == L"MessageBox";
+    });
+}
+
 HWND FindMainWindow() {
     HWND hwnd = ::FindWindowW(L"DeviceMainDlg", L"DIGITAL");
     return (hwnd != nullptr && ::GetPropW(hwnd, L"Halvex") != nullptr) ? hwnd : nullptr;

@@ -22,6 +22,10 @@ HWND FindMainWindowOn(const std::wstring& desktop);
 // False when it did not start.
 bool StartCorvane(ChildProcess& corvane, const std::wstring& desktop = L"");
 
+// The program's update prompt: its own message box, a visible top-level window with the
+// text "MessageBox" of the given process; null when there is none.
+HWND FindUpdatePrompt(DWORD processId);
+
 // Posts what the shell posts to the main window for a mouse event on the tray icon
 // (WM_LBUTTONDOWN, WM_RBUTTONUP, ...): the icon's callback message with its id.
 void PostTrayEvent(HWND mainWindow, UINT mouseMessage);

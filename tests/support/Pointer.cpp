@@ -1,5 +1,9 @@
 #include "support/Pointer.h"
 
+#include <cstdlib>
+
+#include "support/Wait.h"
+
 namespace TestSupport {
 
 bool SendPointerTo(POINT screen) {
@@ -12,6 +16,29 @@ bool SendPointerTo(POINT screen) {
     move.mi.dy = static_cast<LONG>((screen.y * 65536LL + height - 1) / height);
     move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     return ::SendInput(1, &move, sizeof(INPUT)) == 1;
+}
+
+bool MovePointerTo(POINT screen, DWORD limitMs) {
+    if (!SendPointerTo(screen)) return false;
+    return WaitUntil(
+        [&] {
+            POINT at = {};
+            ::GetCursorPos(&at);
+            return std::abs(at.x - screen.x) <= 1 && std::abs(at.y - screen.y) <= 1;
+        },
+        limitMs);
+}
+
+bool ClickClientWithPointer(HWND window, int x, int y, DWORD limitMs) {
+    POINT point = {x, y};
+    ::ClientToScreen(window, &point);
+    if (!MovePointerTo(point, limitMs)) return false;
+    INPUT press[2] = {};
+    press[0].type = INPUT_MOUSE;
+    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    press[1].type = INPUT_MOUSE;
+    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return ::SendInput(2, press, sizeof(INPUT)) == 2;
 }
 
 }  // namespace TestSupport
