@@ -20,6 +20,15 @@ inline std::atomic<ReportSink>& ReportSinkOfThisModule() {
 
 inline void SetReportSink(ReportSink sink) { ReportSinkOfThisModule().store(sink); }
 
+// The file name of a __FILE__ path, without its folders: what a sink shows.
+inline const char* SourceFileName(const char* file) {
+    const char* name = file;
+    for (const char* at = file; *at != '\0'; ++at) {
+        if (*at == '/' || *at == '\\') name = at + 1;
+    }
+    return name;
+}
+
 inline bool Report(const char* condition, const char* file, int line) {
     if (ReportSink sink = ReportSinkOfThisModule().load()) sink(condition, file, line);
     return true;

@@ -7,7 +7,7 @@ build="${CORVANE_BUILD:-$root/build}"
 
 packages=(g++-mingw-w64-i686-posix libz-mingw-w64-dev wine wine64 wine32:i386
           xvfb xauth xdotool x11-utils imagemagick fonts-liberation fonts-dejavu-core python3-fonttools python3-munkres
-          dpkg-dev cmake make googletest)
+          dpkg-dev cmake make googletest wixl msitools)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,6 +2,7 @@
 
 #include <process.h>
 
+#include "base/Report.h"
 #include "shell/TraceLog.h"
 
 namespace Corvane {
@@ -22,7 +23,8 @@ CThreadBasic::~CThreadBasic() {
 bool CThreadBasic::IsWorkerRunning() const { return m_running.load() != 0; }
 
 bool CThreadBasic::StartWorker() {
-    if (m_running.load() != 0) return true;
+    // One owner starts its worker once; a second start keeps the thread that runs.
+    if (REPORT_IF(m_running.load() != 0)) return true;
     m_pause = kPassPauseMs;
     m_startTick = ::GetTickCount();
     m_stop.Clear();

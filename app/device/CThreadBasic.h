@@ -33,7 +33,8 @@ public:
     const StopSignal& WorkerStop() const { return m_stop; }
 
     // Operations (window thread)
-    // Starts the thread unless it runs already; false when it could not be started.
+    // Starts the thread; false when it could not be started. A start while it runs is a
+    // fault of the caller: reported (REPORT_IF), and the running thread is kept.
     bool StartWorker();
     // Asks the thread to stop and waits until it has ended: a pass ends within its
     // bounded waits. A pass that ignores the stop is still waited for, however long it

@@ -9,7 +9,6 @@
 #include "device/Temperature.h"
 #include "device/WorkerCommand.h"
 #include "shell/TraceLog.h"
-#include "vela/Manager.h"
 
 namespace Corvane {
 
@@ -28,7 +27,7 @@ const SensorRecord* DeviceLink::Record() const { return m_record.load(); }
 
 void DeviceLink::SetFahrenheit(bool fahrenheit) { m_fahrenheit.store(fahrenheit ? 1 : 0); }
 
-void DeviceLink::SetRepaintWindow(HWND window) { m_window.store(window); }
+void DeviceLink::SetReadout(TemperatureReadout* readout) { m_readout.store(readout); }
 
 void DeviceLink::SetServerRunningQuery(std::function<bool()> serverRunning) {
     m_serverRunning = std::move(serverRunning);
@@ -98,11 +97,9 @@ void DeviceLink::RefreshDisplay(const StopSignal& stop) {
     ::WaitForMultipleObjects(count, waits, FALSE, kRefreshWaitMs);
 }
 
-void DeviceLink::RepaintWindow() const {
-    const HWND window = m_window.load();
-    if (window == nullptr) return;
-    RECT client;
-    if (::GetClientRect(window, &client)) ::InvalidateRect(window, &client, FALSE);
+void DeviceLink::ShowOnReadout(float shown) {
+    m_showsNoReading = std::isnan(shown);
+    if (TemperatureReadout* readout = m_readout.load()) readout->ShowTemperature(shown);
 }
 
 bool DeviceLink::FeedDisplays(const StopSignal* stop) {
@@ -111,10 +108,7 @@ bool DeviceLink::FeedDisplays(const StopSignal* stop) {
     if (m_serverRunning && !m_serverRunning()) {
         // The server is gone: what the record holds is no reading. The readout says so
         // once; the displays keep what they show (no report means no new number).
-        if (!std::isnan(Vela::Manager::GetCPUTemp())) {
-            Vela::Manager::SetCPUTemp(std::numeric_limits<float>::quiet_NaN());
-            RepaintWindow();
-        }
+        if (!m_showsNoReading) ShowOnReadout(std::numeric_limits<float>::quiet_NaN());
         return false;
     }
     // One load: the trace shows the very value that is sent.
@@ -126,8 +120,7 @@ bool DeviceLink::FeedDisplays(const StopSignal* stop) {
 
     const int shown = ShownTemperature(celsius, m_fahrenheit.load() == 1);
     const TemperatureReport report = BuildTemperatureReport(shown);
-    Vela::Manager::SetCPUTemp(static_cast<float>(shown));
-    RepaintWindow();
+    ShowOnReadout(static_cast<float>(shown));
     TraceLog(kTraceInfo, "buffer[3]: %d, buffer[4]: %d, buffer[5]: %d", report.bytes[3],
              report.bytes[4], report.bytes[5]);
     const SendOutcome outcome = HidManager::Instance().SendToAll(report, stop);

@@ -1,10 +1,11 @@
 // DeviceLink: what the worker's passes work on. The main window owns one; its RunPass
 // (CThreadBasic) calls RunPass here with the worker's stop.
-//   window thread: PostCommand, ResumeFromSleep, SetFahrenheit, SetRepaintWindow,
+//   window thread: PostCommand, ResumeFromSleep, SetFahrenheit, SetReadout,
 //                  SetServerRunningQuery, Record (watch timer)
 //   worker thread: RunPass and the work of the passes
 // A pass runs one queued command or, when none waits, one refresh: the CPU reading of
-// the sensor record, in the chosen unit, to the window's readout and to every display.
+// the sensor record, in the chosen unit, to the window's readout (TemperatureReadout)
+// and to every display.
 //
 // hidapi's handles can go stale without a removal notice (a wake from sleep, a USB hub
 // that resets): every send on them fails while the display is there. Two things connect
@@ -21,6 +22,7 @@
 #include "base/UniqueHandle.h"
 #include "device/CommandQueue.h"
 #include "device/StopSignal.h"
+#include "device/TemperatureReadout.h"
 #include "device/UpdateCommands.h"
 #include "feed/SensorRecord.h"
 
@@ -49,12 +51,13 @@ public:
     const SensorRecord* Record() const;
     // The unit flag ("tempe_type"): read by the next refresh.
     void SetFahrenheit(bool fahrenheit);
-    // The window each refresh repaints (not owned; null: none).
-    void SetRepaintWindow(HWND window);
+    // Where each refresh hands the value it shows (not owned; null: nowhere).
+    void SetReadout(TemperatureReadout* readout);
     // Tells whether the sensor server runs (ServerSupervisor::ServerRunning; asked on
     // the worker thread at each refresh, so it must be safe there). While it does not,
     // the record holds a last value, not a live one, and a refresh sends nothing, traces
-    // nothing and has the window show "--". Set before the worker starts.
+    // nothing and hands the readout "no reading" (NaN) once, so the window shows "--".
+    // Set before the worker starts.
     void SetServerRunningQuery(std::function<bool()> serverRunning);
     // The queue itself, for OnDeviceChangeMessage.
     CommandQueue& Commands() { return m_commands; }
@@ -75,7 +78,7 @@ public:
     // that ends early on stop and on a resume from sleep.
     void RefreshDisplay(const StopSignal& stop);
     // A refresh without its wait. With a reading it traces it, hands the shown value to
-    // the window's readout, repaints the window and sends the report to every display;
+    // the readout and sends the report to every display;
     // false (and nothing done) when the record is unmapped or holds no reading. After
     // kStaleRefreshes such refreshes in a row in which displays were open and not one
     // took the report, it queues a display connection, at most one per
@@ -83,7 +86,7 @@ public:
     bool FeedDisplays(const StopSignal* stop = nullptr);
 
 private:
-    void RepaintWindow() const;
+    void ShowOnReadout(float shown);
     void CountSendOutcome(int displays, int sent, const StopSignal* stop);
 
     struct UnmapView {
@@ -96,12 +99,13 @@ private:
     std::unique_ptr<const SensorRecord, UnmapView> m_view;     // owned
     std::atomic<const SensorRecord*> m_record{nullptr};        // m_view, once mapped
     std::atomic<int> m_fahrenheit{0};                          // 0 Celsius, 1 Fahrenheit
-    std::atomic<HWND> m_window{nullptr};                       // not owned
+    std::atomic<TemperatureReadout*> m_readout{nullptr};       // not owned
     std::function<bool()> m_serverRunning;  // empty: always running
     Base::UniqueHandle m_resumed;  // owned; auto-reset: a resume cuts the refresh's wait short
     // Worker thread only:
     Clock m_clock;
     int m_failedRefreshes = 0;          // in a row, since the last connect
+    bool m_showsNoReading = false;      // the readout was last handed "no reading"
     bool m_staleReconnected = false;    // a stale reconnect was queued before
     ULONGLONG m_staleReconnectAt = 0;   // when the last one was queued
 };

@@ -20,6 +20,24 @@ namespace {
 
 enum CallKind { kProductString, kSendFeature, kGetFeature };
 
+const char* CallName(int kind) {
+    switch (kind) {
+    case kProductString:
+        return "hid_get_product_string";
+    case kSendFeature:
+        return "hid_send_feature_report";
+    default:
+        return "hid_get_feature_report";
+    }
+}
+
+// The failure of a call that did not come back as done.
+DisplayChannel::Failure FailureOf(HidCallThread::Outcome outcome, const StopSignal* stop) {
+    if (stop != nullptr && stop->Requested()) return DisplayChannel::Failure::kStopped;
+    return outcome == HidCallThread::Outcome::kLate ? DisplayChannel::Failure::kNoAnswer
+                                                    : DisplayChannel::Failure::kBusy;
+}
+
 // The product string's buffer is the largest payload: 512 wide characters.
 const size_t kBufferBytes = 512 * sizeof(wchar_t);
 
@@ -60,7 +78,13 @@ int DisplayChannel::Open(const StopSignal* stop) {
             if (device->handle.load() == nullptr) device->handle.store(hid_open_path(path.c_str()));
         },
         kDisplayAnswerLimitMs, stop);
-    return outcome == HidCallThread::Outcome::kDone && IsOpen() ? 0 : -1;
+    m_lastCall = "hid_open_path";
+    if (outcome != HidCallThread::Outcome::kDone) {
+        m_lastFailure = FailureOf(outcome, stop);
+        return -1;
+    }
+    m_lastFailure = IsOpen() ? Failure::kNone : Failure::kRefused;
+    return IsOpen() ? 0 : -1;
 }
 
 void DisplayChannel::Close() {
@@ -114,8 +138,8 @@ int DisplayChannel::SendFeatureReport(const uint8_t* data, size_t copied, size_t
     } else if (m_lastFailure == Failure::kStopped) {
         // The worker stops: nothing about the display.
     } else if (m_failedSends++ == 0) {
-        TraceLog(kTraceWarn, "DisplayChannel.cpp: report to %s failed: %s", m_path.c_str(),
-                 FailureText(m_lastFailure));
+        TraceLog(kTraceWarn, "DisplayChannel.cpp: report to %s failed: %s %s", m_path.c_str(),
+                 m_lastCall, FailureText(m_lastFailure));
     }
     return result;
 }
@@ -129,6 +153,7 @@ int DisplayChannel::Call(int kind, const void* in, size_t copied, size_t length,
     // length counts wide characters for the product string, bytes for reports.
     const size_t bytes = kind == kProductString ? length * sizeof(wchar_t) : length;
     m_lastFailure = Failure::kRefused;
+    m_lastCall = CallName(kind);
     if (bytes > kBufferBytes || copied > bytes) return -1;
     auto call = std::make_shared<CallData>();
     call->buffer.assign(bytes, 0);
@@ -157,10 +182,7 @@ int DisplayChannel::Call(int kind, const void* in, size_t copied, size_t length,
         kDisplayAnswerLimitMs, stop);
     // Refused or still out: the display counts as busy, its answer is nobody's.
     if (outcome != HidCallThread::Outcome::kDone) {
-        const bool stopped = stop != nullptr && stop->Requested();
-        m_lastFailure = stopped ? Failure::kStopped
-                        : outcome == HidCallThread::Outcome::kLate ? Failure::kNoAnswer
-                                                                   : Failure::kBusy;
+        m_lastFailure = FailureOf(outcome, stop);
         return -1;
     }
     if (out != nullptr && bytes > 0) std::memcpy(out, call->buffer.data(), bytes);

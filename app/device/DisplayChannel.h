@@ -52,6 +52,9 @@ public:
         kStopped,   // the stop came first
     };
     Failure LastFailure() const { return m_lastFailure; }
+    // The hidapi call of that operation: "hid_open_path", "hid_get_product_string",
+    // "hid_send_feature_report" or "hid_get_feature_report"; "" before the first.
+    const char* LastCall() const { return m_lastCall; }
     static const char* FailureText(Failure failure);
     // The reports sent through SendFeatureReport that failed since the last one that
     // went out (a send cut short by the stop does not count).
@@ -70,9 +73,10 @@ public:
     // Reads the product string into text[count] (count at most 512), zero-filled first.
     int ReadProductString(wchar_t* text, size_t count, const StopSignal* stop);
     // Sends a feature report of length bytes: the first copied bytes of data, the rest zero.
-    // The first failure after a send that went out is traced (Warn) with its cause, the
-    // first send that goes out after failures at Info: one pair of lines per failing
-    // streak, however long it lasts.
+    // The first failure after a send that went out is traced (Warn) with the display's
+    // path, the call and its cause, the first send that goes out after failures at Info:
+    // one pair of lines per failing streak, however long it lasts (a display that keeps
+    // failing writes no line per refresh).
     int SendFeatureReport(const uint8_t* data, size_t copied, size_t length,
                           const StopSignal* stop);
     // Reads a feature report of length bytes into data, which holds the request beforehand.
@@ -90,6 +94,7 @@ private:
     std::unique_ptr<HidCallThread> m_calls;  // owned
     // Written by the caller of the operations (the HID manager's lock keeps it one).
     Failure m_lastFailure = Failure::kNone;
+    const char* m_lastCall = "";
     int m_failedSends = 0;
 };
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "base/Report.h"
+
 namespace Corvane {
 
 namespace {
@@ -246,7 +248,8 @@ SendOutcome HidManager::SendToAll(const TemperatureReport& report, const StopSig
     if (m_open == 0) return outcome;
     outcome.connected = true;
     for (const auto& entry : m_displays) {
-        if (!entry->channel) continue;
+        // Every entry is made with its channel.
+        if (REPORT_IF(!entry->channel)) continue;
         ++outcome.displays;
         // The first 64 bytes of the report in a zero-filled 65-byte report; after a
         // failing send the next display is tried all the same.
@@ -260,7 +263,7 @@ SendOutcome HidManager::SendToAll(const TemperatureReport& report, const StopSig
 
 bool HidManager::ReadFirmwareVersion(uint16_t* version, const StopSignal* stop) {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (m_open == 0 || m_displays.empty() || !m_displays.front()->channel) return false;
+    if (m_open == 0 || m_displays.empty() || REPORT_IF(!m_displays.front()->channel)) return false;
     DisplayChannel& display = *m_displays.front()->channel;  // only the first is asked
     const FirmwareVersionRequest request = BuildFirmwareVersionRequest();
 

@@ -53,6 +53,8 @@ VARIANT EmptyVariant() {
     return value;
 }
 
+std::wstring TaskName() { return std::wstring(kProductName) + L" StartupTask"; }
+
 HRESULT CreateSystemTaskService(ITaskService** service) {
     return ::CoCreateInstance(kTaskSchedulerClass, nullptr, CLSCTX_INPROC_SERVER,
                               kTaskServiceInterface, reinterpret_cast<void**>(service));
@@ -146,7 +148,7 @@ void RegisterWithService(TaskServiceFactory createService) {
 
     // Creates the task or replaces the one of the same name. A failure here (typically
     // E_ACCESSDENIED when not elevated) is only reported; the clean-up is the same.
-    const std::wstring name = std::wstring(kProductName) + L" StartupTask";
+    const std::wstring name = TaskName();
     const Bstr emptyText(L"");
     VARIANT securityDescriptor = EmptyVariant();
     V_VT(&securityDescriptor) = VT_BSTR;
@@ -158,9 +160,30 @@ void RegisterWithService(TaskServiceFactory createService) {
            "Failed to register task definition with HRESULT: 0x");
 }
 
+// The task's deletion between CoInitialize and CoUninitialize, its interfaces released
+// before COM goes.
+bool DeleteWithService() {
+    Base::ComPtr<ITaskService> service;
+    if (FAILED(CreateSystemTaskService(service.put()))) return false;
+    const VARIANT empty = EmptyVariant();
+    if (FAILED(service->Connect(empty, empty, empty, empty))) return false;
+    Base::ComPtr<ITaskFolder> root;
+    if (FAILED(service->GetFolder(Bstr(L"\\").get(), root.put()))) return false;
+    const HRESULT result = root->DeleteTask(Bstr(TaskName().c_str()).get(), 0);
+    return SUCCEEDED(result) || result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+}
+
 }  // namespace
 
 void RegisterLogonTask() { RegisterLogonTask(&CreateSystemTaskService); }
+
+bool DeleteLogonTask() {
+    const HRESULT init = ::CoInitialize(nullptr);
+    if (FAILED(init)) return false;
+    const bool deleted = DeleteWithService();
+    ::CoUninitialize();
+    return deleted;
+}
 
 void RegisterLogonTask(TaskServiceFactory createService) {
     // COM is already initialised on the window thread, so this answers S_FALSE and only

@@ -24,4 +24,9 @@ void RegisterLogonTask();
 // stand-in service. RegisterLogonTask() runs exactly this code with the real service.
 void RegisterLogonTask(TaskServiceFactory createService);
 
+// Deletes "Halvex StartupTask" from the root task folder (the package's removal does).
+// True when no such task is left: deleted, or there was none. Balances its own
+// CoInitialize.
+bool DeleteLogonTask();
+
 }  // namespace Corvane

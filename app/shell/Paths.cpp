@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "shell/Product.h"
-#include "vela/Manager.h"
 
 namespace Corvane {
 
@@ -18,8 +17,6 @@ std::wstring GetModuleDirectory() {
     ::PathAddBackslashW(path);
     return path;
 }
-
-std::wstring GetSkinFolder() { return GetModuleDirectory() + L"skins\\" + Vela::Manager::GetTheme(); }
 
 std::wstring GetDataFolder() {
     wchar_t base[MAX_PATH + 1] = {};

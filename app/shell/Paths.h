@@ -8,9 +8,6 @@ namespace Corvane {
 // The running executable's folder, e.g. "C:\\Program Files\\X\\"; "D:\\" at a drive root.
 std::wstring GetModuleDirectory();
 
-// The skin folder of the current theme: module directory + "skins\\theme1\\".
-std::wstring GetSkinFolder();
-
 // "<local application data>\\Halvex Files\\" (not created).
 std::wstring GetDataFolder();
 

@@ -9,9 +9,12 @@
 #include "shell/Paths.h"
 #include "shell/Product.h"
 #include "shell/Settings.h"
+#include "shell/Version.h"
 #include "update/UpdatePrompt.h"
 #include "update/UpdateServer.h"
+#include "ui/MainWindowLayout.h"
 #include "ui/MessageBox.h"
+#include "vela/Manager.h"
 #include "vela/MPicture.h"
 #include "vela/PaintManager.h"
 
@@ -69,7 +72,8 @@ int DeviceMainDlg::OnInitDialog() {
     SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
 
     m_updates = std::make_unique<UpdateService>(ReadUpdateRoot(), kVersionText, GetSafeHwnd());
-    m_link.SetRepaintWindow(GetSafeHwnd());
+    m_readout.SetWindow(GetSafeHwnd());
+    m_link.SetReadout(&m_readout);
     m_link.SetServerRunningQuery([this] { return m_server.ServerRunning(); });
     StartWorker();
     // The software check runs before the display is connected, the firmware check after.
@@ -84,7 +88,7 @@ void DeviceMainDlg::RunPass() { m_link.RunPass(WorkerStop()); }
 
 void DeviceMainDlg::InitUI(Vela::CRect client) {
     SetLayeredWindow(1);
-    EnableDrawInfo(1);  // the library draws the temperature the worker hands to Manager
+    EnableDrawInfo(1);  // the library draws the temperature m_readout stores in Manager
     m_closePicture = CreateArea(L"MPicture", kClosePictureId, Vela::CRect(), nullptr, 1, 1);
     if (auto* picture = static_cast<Vela::MPicture*>(m_closePicture)) {
         picture->SetImage(L"img_btn_close.png", 1);
@@ -143,7 +147,7 @@ int DeviceMainDlg::OnLButtonUp(UINT keys, Vela::CPoint point) {
 void DeviceMainDlg::InitTrayIcon() {
     // A second instance recognises this window by the product-name property.
     ::SetPropW(GetSafeHwnd(), kProductName, reinterpret_cast<HANDLE>(1));
-    m_trayIcon.Install(GetSafeHwnd(), GetSkinFolder() + L"Corvane.ico");
+    m_trayIcon.Install(GetSafeHwnd(), Vela::Manager::GetSkinFolder() + L"Corvane.ico");
     SetIcon(107);
     TrayIcon::AcceptTaskbarCreated(GetSafeHwnd());
     SetTimer(TIMER_TRAY_READD, 10000, nullptr);
@@ -169,17 +173,18 @@ long DeviceMainDlg::OnTrayNotify(WPARAM /*iconId*/, LPARAM mouseMessage) {
     return 0;
 }
 
-// 340 x 250, 3 pixels inside the lower right corner of the current work area.
+// Back to its corner of the current work area (MainWindowRect).
 void DeviceMainDlg::MoveToCorner() {
     RECT work = {};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    MoveWindow(work.right - 343, work.bottom - 253, 340, 250, TRUE);
+    const RECT placed = MainWindowRect(work);
+    MoveWindow(placed.left, placed.top, kMainWindowWidth, kMainWindowHeight, TRUE);
 }
 
 long DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == TrayIcon::TaskbarCreatedMessage()) {
         // The shell (re)started and knows no icon of ours, whether or not it took one before.
-        m_trayIcon.Install(GetSafeHwnd(), GetSkinFolder() + L"Corvane.ico");
+        m_trayIcon.Install(GetSafeHwnd(), Vela::Manager::GetSkinFolder() + L"Corvane.ico");
         return 0;
     }
     switch (message) {
@@ -219,7 +224,7 @@ void DeviceMainDlg::OnTimer(UINT_PTR id) {
         // The notification area may not have been ready at logon: add the icon once more.
         KillTimer(TIMER_TRAY_READD);
         m_trayIcon.Remove();
-        m_trayIcon.Install(GetSafeHwnd(), GetSkinFolder() + L"Corvane.ico");
+        m_trayIcon.Install(GetSafeHwnd(), Vela::Manager::GetSkinFolder() + L"Corvane.ico");
         MoveToCorner();
     }
 }

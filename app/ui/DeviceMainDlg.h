@@ -13,6 +13,7 @@
 #include "feed/SensorServer.h"
 #include "feed/ServerSupervisor.h"
 #include "ui/TrayIcon.h"
+#include "ui/WindowReadout.h"
 #include "update/UpdateMessages.h"
 #include "update/UpdateService.h"
 #include "vela/MDialog.h"
@@ -46,10 +47,6 @@ public:
     void OnTimer(UINT_PTR id) override;
     void RunPass() override;
 
-    // Fixed geometry of the window's client area.
-    static constexpr int kWidth = 340;
-    static constexpr int kHeight = 250;
-
     // Main-window timers. They share the window with the library's control timers, so
     // they stay outside the library's range (see PaintManager::IsProgramTimerId).
     static constexpr UINT_PTR TIMER_TRAY_READD = 400;
@@ -82,6 +79,7 @@ private:
     SensorWatch m_sensorWatch{[this] { m_server.Launch(); }};  // the first minute
     bool m_watching = true;  // the watch's minute is not over
     TrayIcon m_trayIcon;
+    WindowReadout m_readout;  // the worker's refresh hands its value to this window
     DeviceLink m_link{this};  // the worker's queue, the sensor record, the displays
     std::unique_ptr<UpdateService> m_updates;  // owned; made before the worker starts
 };

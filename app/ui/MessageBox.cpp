@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ui/MainWindowLayout.h"
 #include "vela/MButton.h"
 #include "vela/MText.h"
 
@@ -12,7 +13,6 @@ const unsigned kCaptionId = 31;
 const unsigned kTextId = 32;
 const unsigned kFirstButtonId = 33;  // "OK" or "YES"
 const unsigned kSecondButtonId = 34; // "NO"
-const unsigned long kClickCode = 2;
 const Gdiplus::Color kWhite(0xFF, 0xFF, 0xFF, 0xFF);
 
 void AddButton(Vela::MDialog& box, unsigned id, Vela::CRect rect, const wchar_t* title) {
@@ -67,7 +67,7 @@ void CUIMessageBox::InitUI(Vela::CRect client) {
 void CUIMessageBox::UISize(Vela::CRect) {}
 
 long CUIMessageBox::OnMessage(unsigned long id, unsigned long message, unsigned long, long) {
-    if (message != kClickCode) return 0;
+    if (message != Vela::MButton::kClickCode) return 0;
     if (id == kFirstButtonId) {
         DoOK();
         return 1;
@@ -84,7 +84,7 @@ int CUIMessageBox::OnDestroy() { return 0; }
 int ShowMessageBox(const wchar_t* text, const wchar_t* caption, int buttonSet) {
     auto box = std::make_unique<CUIMessageBox>(caption != nullptr ? caption : L"",
                                                text != nullptr ? text : L"", buttonSet);
-    box->Create(nullptr, L"MessageBox", 0x96000000, WS_EX_TOOLWINDOW, Vela::CRect(0, 0, 380, 200));
+    box->Create(nullptr, L"MessageBox", kPopupWindowStyle, WS_EX_TOOLWINDOW, Vela::CRect(0, 0, 380, 200));
     box->CenterWindow(nullptr);
     return static_cast<int>(box->ShowModal(SW_SHOWNORMAL));
 }

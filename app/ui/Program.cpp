@@ -11,6 +11,8 @@
 #include "shell/Process.h"
 #include "shell/TraceLog.h"
 #include "ui/DeviceMainDlg.h"
+#include "ui/Diagnostics.h"
+#include "ui/MainWindowLayout.h"
 #include "vela/Manager.h"
 
 namespace Corvane {
@@ -19,12 +21,6 @@ namespace {
 void AttachTraceToDataFolder() {
     const std::wstring folder = GetDataFolder();
     if (EnsureDirectory(folder)) AttachTraceFile(folder + L"trace.log");
-}
-
-// The main window: 340 x 250, 3 pixels inside the work area's lower right corner.
-Vela::CRect MainWindowRect(const RECT& workArea) {
-    return Vela::CRect(workArea.right - 343, workArea.bottom - 253, workArea.right - 3,
-                       workArea.bottom - 3);
 }
 
 }  // namespace
@@ -47,6 +43,7 @@ int RunProgram(HINSTANCE instance) {
     Vela::Manager::SetInstance(instance);
     ::CoInitialize(nullptr);
     ::OleInitialize(nullptr);
+    InstallDiagnostics();
     AttachTraceToDataFolder();
 
     auto mainWindow = std::make_unique<DeviceMainDlg>();  // owned for the whole run
@@ -58,7 +55,8 @@ int RunProgram(HINSTANCE instance) {
     TraceLog(kTraceInfo, "screen_width: %d, screen_height: %d, workArea(%d-%d-%d-%d)", screenWidth,
              screenHeight, static_cast<int>(workArea.left), static_cast<int>(workArea.top),
              static_cast<int>(workArea.right), static_cast<int>(workArea.bottom));
-    mainWindow->Create(nullptr, L"DIGITAL", 0x96000000, 0x80, MainWindowRect(workArea));
+    mainWindow->Create(nullptr, L"DIGITAL", kPopupWindowStyle, kMainWindowExStyle,
+                       Vela::CRect(MainWindowRect(workArea)));
     mainWindow->ShowModal(SW_HIDE);
 
     KillProcessByName(kSensorServerExe);

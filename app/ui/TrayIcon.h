@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "shell/Version.h"
+
 namespace Corvane {
 
 inline constexpr UINT WM_TRAY_NOTIFY = WM_USER + 666;  // 1690
@@ -16,7 +18,6 @@ inline constexpr UINT kTrayIconId = 109;
 inline constexpr UINT ID_MENU_EXIT = 100;
 inline constexpr UINT ID_MENU_DEVICES = 202;
 inline constexpr UINT ID_MENU_VERSION = 203;
-inline constexpr wchar_t kVersionText[] = L"1.0.0.11";
 
 class TrayIcon {
 public:
@@ -29,7 +30,7 @@ public:
     void Remove();
     bool Installed() const { return m_installed; }
 
-    // The three-item menu: "Version: 1.0.0.11", "<n> Device", "Exit". Owned by the caller.
+    // The three-item menu: "Version: <kVersionText>", "<n> Device", "Exit". Owned by the caller.
     static HMENU CreateMenu(int displayCount);
     // Shows that menu at the cursor, owned by window; the choice arrives there as
     // WM_COMMAND. Posts WM_NULL to window after the menu has closed.

@@ -17,4 +17,8 @@ bool IsPlainDirectory(const std::wstring& path);
 // code may be written through it either.
 bool RemoveFileIfPresent(const std::wstring& path);
 
+// Deletes everything below folder (ends with a backslash). A link below it is removed
+// as a link (its target is left alone) or, where that is not possible, makes this fail.
+bool EmptyFolder(const std::wstring& folder);
+
 }  // namespace Corvane

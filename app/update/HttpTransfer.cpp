@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -53,6 +54,28 @@ std::wstring FinalUrl(HINTERNET request) {
 
 }  // namespace
 
+std::string HttpFailure::Text() const {
+    const char* what = "nothing failed";
+    switch (step) {
+    case Step::kNone: break;
+    case Step::kRefusedUrl: what = "the URL is refused"; break;
+    case Step::kStart: what = "no thread for the transfer"; break;
+    case Step::kSession: what = "InternetOpen failed"; break;
+    case Step::kOpenUrl: what = "InternetOpenUrl failed"; break;
+    case Step::kStatus: what = "the server answered HTTP status"; break;
+    case Step::kRedirect: what = "redirected to a refused URL"; break;
+    case Step::kTooLarge: what = "the body is over the limit"; break;
+    case Step::kRead: what = "InternetReadFile failed"; break;
+    case Step::kLength: what = "the body's length is not the announced one"; break;
+    case Step::kTimeOut: what = "no answer in time"; break;
+    case Step::kStopped: what = "stopped"; break;
+    case Step::kNotText: what = "the body is no UTF-8 text"; break;
+    case Step::kFile: what = "the file could not be written"; break;
+    }
+    if (code == 0) return what;
+    return std::string(what) + " (" + std::to_string(code) + ")";
+}
+
 HttpLimits VersionFileLimits() { return HttpLimits{15000, 60000, 64 * 1024}; }
 
 HttpLimits ArchiveLimits() { return HttpLimits{15000, 30 * 60 * 1000, 512ULL * 1024 * 1024}; }
@@ -75,17 +98,20 @@ struct HttpTransfer::Shared {
     bool abandoned = false;  // the caller gave up; the helper returns at its next look
     std::string chunk;
     ULONGLONG announced = ~0ULL;
+    HttpFailure failure;  // why the helper ended in kFailed
 
     // The helper thread's whole life.
     static void Run(std::shared_ptr<Shared> shared, std::string url, DWORD stepTimeoutMs) {
         InternetHandle session;
         InternetHandle request;
         ULONGLONG announced = ~0ULL;
-        const bool opened = OpenUrl(url, stepTimeoutMs, &session, &request, &announced);
+        HttpFailure failure;
+        const bool opened = OpenUrl(url, stepTimeoutMs, &session, &request, &announced, &failure);
         {
             std::lock_guard<std::mutex> guard(shared->lock);
             if (shared->abandoned) return;
             shared->announced = announced;
+            shared->failure = failure;
             shared->state = opened ? State::kOpened : State::kFailed;
         }
         shared->changed.notify_all();
@@ -102,12 +128,14 @@ struct HttpTransfer::Shared {
             }
             DWORD got = 0;
             const BOOL read = ::InternetReadFile(request.get(), &buffer[0], kChunkBytes, &got);
+            const DWORD readError = read ? 0 : ::GetLastError();
             State next = State::kChunkReady;
             {
                 std::lock_guard<std::mutex> guard(shared->lock);
                 if (shared->abandoned) return;
                 if (!read) {
                     next = State::kFailed;
+                    shared->failure = HttpFailure{HttpFailure::Step::kRead, readError};
                 } else if (got == 0) {
                     next = State::kEnded;
                 } else {
@@ -121,19 +149,23 @@ struct HttpTransfer::Shared {
     }
 
     static bool OpenUrl(const std::string& url, DWORD stepTimeoutMs, InternetHandle* session,
-                        InternetHandle* request, ULONGLONG* announced) {
+                        InternetHandle* request, ULONGLONG* announced, HttpFailure* failure) {
+        auto fail = [failure](HttpFailure::Step step, DWORD code) {
+            *failure = HttpFailure{step, code};
+            return false;
+        };
         DWORD connection = 0;
         ::InternetGetConnectedState(&connection, 0);
         const DWORD access = (connection & INTERNET_CONNECTION_PROXY) != 0
                                  ? INTERNET_OPEN_TYPE_PRECONFIG
                                  : INTERNET_OPEN_TYPE_PRECONFIG_WITH_NO_AUTOPROXY;
         session->reset(::InternetOpenA(kUserAgent, access, nullptr, nullptr, 0));
-        if (!*session) return false;
+        if (!*session) return fail(HttpFailure::Step::kSession, ::GetLastError());
         SetTimeouts(session->get(), stepTimeoutMs);
         request->reset(::InternetOpenUrlA(session->get(), url.c_str(), kRequestHeaders,
                                           static_cast<DWORD>(std::strlen(kRequestHeaders)),
                                           kRequestFlags, 0));
-        if (!*request) return false;
+        if (!*request) return fail(HttpFailure::Step::kOpenUrl, ::GetLastError());
 
         // Only a 200 answer carries the resource: an error page is not a version file
         // or an archive, whatever its length.
@@ -142,9 +174,11 @@ struct HttpTransfer::Shared {
         if (!::HttpQueryInfoA(request->get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER,
                               &status, &size, nullptr) ||
             status != HTTP_STATUS_OK) {
-            return false;
+            return fail(HttpFailure::Step::kStatus, status);
         }
-        if (!IsAcceptableUpdateUrl(FinalUrl(request->get()))) return false;
+        if (!IsAcceptableUpdateUrl(FinalUrl(request->get()))) {
+            return fail(HttpFailure::Step::kRedirect, 0);
+        }
         *announced = AnnouncedLength(request->get());
         return true;
     }
@@ -161,6 +195,15 @@ void HttpTransfer::Abandon() {
     }
     m_shared->changed.notify_all();
     m_finished = true;
+}
+
+void HttpTransfer::Fail(HttpFailure::Step step, DWORD code) {
+    if (m_failure.step == HttpFailure::Step::kNone) m_failure = HttpFailure{step, code};
+    Abandon();
+}
+
+HttpFailure::Step HttpTransfer::WaitFailure() const {
+    return StopRequested() ? HttpFailure::Step::kStopped : HttpFailure::Step::kTimeOut;
 }
 
 DWORD HttpTransfer::WaitBudgetMs() const {
@@ -194,16 +237,20 @@ bool HttpTransfer::Open(const std::wstring& url, const HttpLimits& limits, HANDL
     const bool first = !m_started;
     m_started = true;
     m_stop = stop;
-    if (!first || !IsAcceptableUpdateUrl(url) || StopRequested()) {
-        m_finished = true;
+    if (!first || !IsAcceptableUpdateUrl(url)) {
+        Fail(HttpFailure::Step::kRefusedUrl);
+        return false;
+    }
+    if (StopRequested()) {
+        Fail(HttpFailure::Step::kStopped);
         return false;
     }
     m_limits = limits;
     m_deadline = ::GetTickCount64() + limits.totalTimeoutMs;
     try {
         std::thread(&Shared::Run, m_shared, Base::Narrow(url), limits.stepTimeoutMs).detach();
-    } catch (const std::system_error&) {
-        m_finished = true;
+    } catch (const std::system_error& error) {
+        Fail(HttpFailure::Step::kStart, static_cast<DWORD>(error.code().value()));
         return false;
     }
     std::unique_lock<std::mutex> guard(m_shared->lock);
@@ -211,9 +258,18 @@ bool HttpTransfer::Open(const std::wstring& url, const HttpLimits& limits, HANDL
         WaitForHelper(guard, [&] { return m_shared->state != Shared::State::kOpening; });
     const bool opened = answered && m_shared->state == Shared::State::kOpened;
     m_announced = m_shared->announced;
+    const HttpFailure helperFailure = m_shared->failure;
     guard.unlock();
-    if (!opened || (m_announced != ~0ULL && m_announced > m_limits.maxBodyBytes)) {
-        Abandon();
+    if (!answered) {
+        Fail(WaitFailure());
+        return false;
+    }
+    if (!opened) {
+        Fail(helperFailure.step, helperFailure.code);
+        return false;
+    }
+    if (m_announced != ~0ULL && m_announced > m_limits.maxBodyBytes) {
+        Fail(HttpFailure::Step::kTooLarge);
         return false;
     }
     return true;
@@ -227,6 +283,7 @@ HttpTransfer::ReadResult HttpTransfer::Read(std::string* chunk) {
     const bool answered = WaitForHelper(
         guard, [&] { return m_shared->state != Shared::State::kReadRequested; });
     const Shared::State state = m_shared->state;
+    const HttpFailure helperFailure = m_shared->failure;
     if (answered && state == Shared::State::kChunkReady) {
         chunk->swap(m_shared->chunk);
         m_shared->chunk.clear();
@@ -234,20 +291,30 @@ HttpTransfer::ReadResult HttpTransfer::Read(std::string* chunk) {
     }
     guard.unlock();
 
-    if (!answered || state == Shared::State::kFailed) {
-        Abandon();
+    if (!answered) {
+        Fail(WaitFailure());
+        return ReadResult::kFailed;
+    }
+    if (state == Shared::State::kFailed) {
+        Fail(helperFailure.step, helperFailure.code);
         return ReadResult::kFailed;
     }
     if (state == Shared::State::kEnded) {
         m_finished = true;
         // A connection that closed early ends the body short of its announced length.
-        if (m_announced != ~0ULL && m_received != m_announced) return ReadResult::kFailed;
+        if (m_announced != ~0ULL && m_received != m_announced) {
+            Fail(HttpFailure::Step::kLength);
+            return ReadResult::kFailed;
+        }
         return ReadResult::kEnd;
     }
     m_received += chunk->size();
-    if (m_received > m_limits.maxBodyBytes ||
-        (m_announced != ~0ULL && m_received > m_announced)) {
-        Abandon();
+    if (m_received > m_limits.maxBodyBytes) {
+        Fail(HttpFailure::Step::kTooLarge);
+        return ReadResult::kFailed;
+    }
+    if (m_announced != ~0ULL && m_received > m_announced) {
+        Fail(HttpFailure::Step::kLength);
         return ReadResult::kFailed;
     }
     return ReadResult::kData;

@@ -30,6 +30,33 @@ HttpLimits VersionFileLimits();
 // For the update archives: 15 s steps, 30 min in all, 512 MiB.
 HttpLimits ArchiveLimits();
 
+// Why a transfer failed: its step, and that step's code: the Win32 or WinINet error
+// (GetLastError) for kStart, kSession, kOpenUrl, kRead and kFile, the HTTP status for
+// kStatus, 0 for the others.
+struct HttpFailure {
+    enum class Step {
+        kNone,        // nothing failed
+        kRefusedUrl,  // the URL is not an acceptable update URL (or Open was called before)
+        kStart,       // the helper thread could not be started
+        kSession,     // InternetOpen
+        kOpenUrl,     // InternetOpenUrl: connecting, sending, the answer's headers
+        kStatus,      // the server answered other than 200
+        kRedirect,    // redirected to a URL that is not acceptable
+        kTooLarge,    // the body (announced or received) is over the limit
+        kRead,        // InternetReadFile
+        kLength,      // the body is shorter or longer than its announced length
+        kTimeOut,     // a step or the whole transfer ran out of time
+        kStopped,     // the stop event was set
+        kNotText,     // the body is not UTF-8 text (FetchUrlText)
+        kFile,        // creating or writing the file (DownloadUrlToFile)
+    };
+    Step step = Step::kNone;
+    DWORD code = 0;
+
+    // "<what failed>", and " (<code>)" when there is a code: for the trace.
+    std::string Text() const;
+};
+
 class HttpTransfer {
 public:
     enum class ReadResult { kData, kEnd, kFailed };
@@ -52,9 +79,16 @@ public:
     // shorter than its announced length. After kEnd or kFailed every read fails.
     ReadResult Read(std::string* chunk);
 
+    // Why Open or Read failed; kNone while nothing failed.
+    const HttpFailure& Failure() const { return m_failure; }
+
 private:
     struct Shared;
     void Abandon();
+    // Records the first failure of the transfer and abandons it.
+    void Fail(HttpFailure::Step step, DWORD code = 0);
+    // The failure of a wait for the helper that did not end in its state.
+    HttpFailure::Step WaitFailure() const;
     DWORD WaitBudgetMs() const;
     bool StopRequested() const;
     // Waits on the shared state for done, for one step's budget at most; false when the
@@ -70,6 +104,7 @@ private:
     ULONGLONG m_announced = ~0ULL;       // Content-Length, ~0 when none was sent
     bool m_started = false;              // Open was called
     bool m_finished = false;             // ended, failed or abandoned
+    HttpFailure m_failure;               // the first failure
 };
 
 }  // namespace Corvane

@@ -40,12 +40,18 @@ UpdatePackage MakeUpdatePackage(UpdateKind kind, const std::wstring& version,
     return package;
 }
 
-bool StartUpdateProgram(const std::wstring& programPath, Base::UniqueHandle held) {
+bool StartUpdateProgram(const std::wstring& programPath, Base::UniqueHandle held,
+                        DWORD* shellError) {
+    if (shellError != nullptr) *shellError = 0;
     if (!held) return false;
     ComApartment com;
     const HINSTANCE started =
         ::ShellExecuteW(nullptr, L"open", programPath.c_str(), nullptr, nullptr, SW_SHOW);
-    return reinterpret_cast<INT_PTR>(started) > 32;
+    // Up to 32 the answer is an error code (SE_ERR_...).
+    const INT_PTR answer = reinterpret_cast<INT_PTR>(started);
+    if (answer > 32) return true;
+    if (shellError != nullptr) *shellError = static_cast<DWORD>(answer);
+    return false;
 }
 
 }  // namespace Corvane

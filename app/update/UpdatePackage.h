@@ -26,7 +26,9 @@ UpdatePackage MakeUpdatePackage(UpdateKind kind, const std::wstring& version,
 // Starts the program through the shell ("open", no parameters, no working folder,
 // SW_SHOW). held is the program file, open with write and delete sharing denied since it
 // was written (ExtractReport::held); it stays so until the shell has started it. False,
-// starting nothing, without a held file or when the shell reports failure.
-bool StartUpdateProgram(const std::wstring& programPath, Base::UniqueHandle held);
+// starting nothing, without a held file or when the shell reports failure; shellError
+// (may be null) then gets the shell's answer (0 without a held file).
+bool StartUpdateProgram(const std::wstring& programPath, Base::UniqueHandle held,
+                        DWORD* shellError = nullptr);
 
 }  // namespace Corvane

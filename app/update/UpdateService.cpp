@@ -16,6 +16,8 @@ namespace {
 
 bool IsSet(HANDLE event) { return event != nullptr && ::WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 
+const char* KindName(UpdateKind kind) { return kind == kFirmwareUpdate ? "firmware" : "software"; }
+
 }  // namespace
 
 UpdateService::UpdateService(const std::wstring& root, const std::wstring& currentVersion, HWND window,
@@ -45,11 +47,20 @@ void UpdateService::StoreLatest(UpdateKind kind, const std::wstring& version) {
     (kind == kFirmwareUpdate ? m_latestFirmware : m_latestSoftware) = version;
 }
 
-bool UpdateService::FetchVersion(const std::wstring& baseUrl, std::wstring* version,
-                                 HANDLE stop) const {
+bool UpdateService::FetchVersion(UpdateKind kind, std::wstring* version, HANDLE stop) const {
+    const std::wstring& baseUrl = kind == kFirmwareUpdate ? m_firmwareBaseUrl : m_softwareBaseUrl;
     std::wstring text;
-    FetchUrlText(baseUrl + L"version", text, m_options.versionFile, stop);
-    return AcceptVersionText(text, version);
+    HttpFailure failure;
+    if (!FetchUrlText(baseUrl + L"version", text, m_options.versionFile, stop, &failure)) {
+        TraceLog(kTraceWarn, "update: the %s check failed: %s", KindName(kind), failure.Text().c_str());
+        return false;
+    }
+    if (!AcceptVersionText(text, version)) {
+        TraceLog(kTraceWarn, "update: the %s check failed: the version file holds no version",
+                 KindName(kind));
+        return false;
+    }
+    return true;
 }
 
 void UpdateService::PostResult(UpdateKind kind) const {
@@ -58,7 +69,7 @@ void UpdateService::PostResult(UpdateKind kind) const {
 
 void UpdateService::CheckSoftwareAtStart(HANDLE stop) {
     std::wstring version;
-    if (!FetchVersion(m_softwareBaseUrl, &version, stop)) return;
+    if (!FetchVersion(kSoftwareUpdate, &version, stop)) return;
     StoreLatest(kSoftwareUpdate, version);
     if (CompareVersions(m_currentVersion, version) >= 1) PostResult(kSoftwareUpdate);
 }
@@ -66,7 +77,7 @@ void UpdateService::CheckSoftwareAtStart(HANDLE stop) {
 void UpdateService::CheckFirmwareAtStart(const FirmwareVersionReader& readDisplayVersion,
                                          HANDLE stop) {
     std::wstring version;
-    if (!FetchVersion(m_firmwareBaseUrl, &version, stop)) return;
+    if (!FetchVersion(kFirmwareUpdate, &version, stop)) return;
     StoreLatest(kFirmwareUpdate, version);
     const int displayVersion = readDisplayVersion ? readDisplayVersion() : -1;
     if (FirmwareUpdateOffered(version, displayVersion)) PostResult(kFirmwareUpdate);
@@ -88,7 +99,8 @@ DownloadOutcome UpdateService::DownloadUpdate(UpdateKind kind, HANDLE stop) {
     // ordinary processes cannot change, never through a link.
     UpdateWorkFolder folder;
     if (!folder.Prepare(m_options.machineFolder.empty() ? GetMachineDataFolder() : m_options.machineFolder)) {
-        TraceLog(kTraceWarn, "update: the work folder is refused; nothing is downloaded");
+        TraceLog(kTraceWarn, "update: the %s download failed: the work folder is refused",
+                 KindName(kind));
         return DownloadOutcome::kKeepRunning;
     }
     const UpdatePackage package = MakeUpdatePackage(
@@ -96,8 +108,9 @@ DownloadOutcome UpdateService::DownloadUpdate(UpdateKind kind, HANDLE stop) {
 
     // A file at the archive path after the download is always a complete body of this
     // download (DownloadUrlToFile).
-    if (!DownloadUrlToFile(package.archiveUrl, package.archivePath, m_options.archive, stop)) {
-        TraceLog(kTraceWarn, "update: no complete archive arrived");
+    HttpFailure failure;
+    if (!DownloadUrlToFile(package.archiveUrl, package.archivePath, m_options.archive, stop, &failure)) {
+        TraceLog(kTraceWarn, "update: the %s download failed: %s", KindName(kind), failure.Text().c_str());
         return DownloadOutcome::kKeepRunning;
     }
 
@@ -106,15 +119,24 @@ DownloadOutcome UpdateService::DownloadUpdate(UpdateKind kind, HANDLE stop) {
     if (ExtractZipToFolder(package.archivePath, package.workFolder, m_options.unpack, &report, stop)) {
         RemoveFileIfPresent(package.archivePath);
     }
+    if (!report.failure.empty()) {
+        TraceLog(kTraceWarn, "update: the %s unpack failed: %s", KindName(kind), report.failure.c_str());
+    }
     // A stop during the unpack: the program is shutting down, nothing is started.
     if (IsSet(stop)) {
-        TraceLog(kTraceWarn, "update: stopped before the start of its program");
+        TraceLog(kTraceWarn, "update: the %s update stopped before the start of its program",
+                 KindName(kind));
         return DownloadOutcome::kKeepRunning;
     }
     if (!report.held) {
-        TraceLog(kTraceWarn, "update: the archive holds no program to start");
-    } else if (!StartUpdateProgram(package.programPath, std::move(report.held))) {
-        TraceLog(kTraceWarn, "update: the shell did not start its program");
+        TraceLog(kTraceWarn, "update: the %s start failed: the archive holds no program to start",
+                 KindName(kind));
+    } else {
+        DWORD shellError = 0;
+        if (!StartUpdateProgram(package.programPath, std::move(report.held), &shellError)) {
+            TraceLog(kTraceWarn, "update: the %s start failed: the shell answered %lu", KindName(kind),
+                     static_cast<unsigned long>(shellError));
+        }
     }
     return DownloadOutcome::kEndProcess;
 }

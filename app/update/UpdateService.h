@@ -7,6 +7,9 @@
 // event (may be null): once it is set, a transfer under way ends as failed. A check stores its latest
 // version before it posts kUpdateResultMessage; the window reads the versions through
 // the locked getters while it handles that message.
+//
+// Every failure of a check, a download, an unpack or the start of an update's program is
+// traced at Warn, one line with its cause.
 #pragma once
 
 #include <windows.h>
@@ -75,7 +78,9 @@ public:
     DownloadOutcome DownloadFirmwareUpdate(HANDLE stop = nullptr);
 
 private:
-    bool FetchVersion(const std::wstring& baseUrl, std::wstring* version, HANDLE stop) const;
+    // The version file of kind, when it holds a plain version text; a failure is traced
+    // (Warn) with its cause.
+    bool FetchVersion(UpdateKind kind, std::wstring* version, HANDLE stop) const;
     void StoreLatest(UpdateKind kind, const std::wstring& version);
     void PostResult(UpdateKind kind) const;
     DownloadOutcome DownloadUpdate(UpdateKind kind, HANDLE stop);

@@ -51,11 +51,19 @@ public:
         for (int at = ::unzGoToFirstFile(m_archive); at == UNZ_OK && seen < m_limits.maxEntries && !Stopped();
              at = ::unzGoToNextFile(m_archive), ++seen) {
             unz_file_info64 info = {};
-            const bool unpacked =
-                ::unzGetCurrentFileInfo64(m_archive, &info, name.data(), kMaxNameBytes, nullptr, 0,
-                                          nullptr, 0) == UNZ_OK &&
-                UnpackEntry(info, AnsiName(name, std::min<uLong>(info.size_filename, kMaxNameBytes)));
-            if (!unpacked) ++m_report->skipped;
+            m_why = "its directory entry cannot be read";
+            std::wstring storedName;
+            bool unpacked = false;
+            if (::unzGetCurrentFileInfo64(m_archive, &info, name.data(), kMaxNameBytes, nullptr, 0,
+                                          nullptr, 0) == UNZ_OK) {
+                storedName = AnsiName(name, std::min<uLong>(info.size_filename, kMaxNameBytes));
+                unpacked = UnpackEntry(info, storedName);
+            }
+            if (unpacked) continue;
+            if (Stopped()) m_why = "the unpack was stopped";
+            if (m_report->skipped++ == 0 && m_report->failure.empty()) {
+                m_report->failure = Base::Narrow(storedName) + ": " + m_why;
+            }
         }
     }
 
@@ -65,13 +73,15 @@ private:
     bool UnpackEntry(const unz_file_info64& info, const std::wstring& storedName) {
         std::wstring relative;
         bool directory = false;
-        if (!ConfineEntryName(CleanEntryName(storedName), &relative, &directory)) return false;
+        if (!ConfineEntryName(CleanEntryName(storedName), &relative, &directory)) {
+            return Skip("the name is refused");
+        }
         const std::wstring target = m_base + relative;
         // The rules above leave nothing that resolves elsewhere; this holds them to it.
         const std::wstring full = FullPathName(target);
         if (full.size() <= m_fullBase.size() ||
             _wcsnicmp(full.c_str(), m_fullBase.c_str(), m_fullBase.size()) != 0) {
-            return false;
+            return Skip("the name leads outside the folder");
         }
         if (directory) return CreateFolders(relative);
         const size_t slash = relative.rfind(L'\\');
@@ -89,32 +99,33 @@ private:
             if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
                 ::CreateDirectoryW(path.c_str(), nullptr);
             }
-            if (!IsPlainDirectory(path)) return false;
+            if (!IsPlainDirectory(path)) return Skip("a folder on its way is no plain folder");
             if (slash == std::wstring::npos) return true;
             at = slash + 1;
         }
     }
 
     bool UnpackFile(const unz_file_info64& info, const std::wstring& relative, const std::wstring& target) {
-        if ((info.flag & kEncryptedFlag) != 0) return false;
+        if ((info.flag & kEncryptedFlag) != 0) return Skip("it is encrypted");
         if (info.uncompressed_size > m_limits.maxEntryBytes || m_total >= m_limits.maxTotalBytes ||
             info.uncompressed_size > m_limits.maxTotalBytes - m_total) {
-            return false;
+            return Skip("its size is over a limit");
         }
         Forget(relative);
         // Replace by delete and CREATE_NEW, so nothing is ever written through a link
         // planted under this name (RemoveFileIfPresent leaves links alone, and CREATE_NEW
         // fails on whatever is still there).
-        if (!RemoveFileIfPresent(target)) return false;
+        if (!RemoveFileIfPresent(target)) return Skip("the file there cannot be replaced");
 
         ZipEntryReader entry(m_archive);
-        if (!entry.Open()) return false;
+        if (!entry.Open()) return Skip("its data cannot be opened (method or header)");
         DWORD attributes = info.external_fa & kStoredAttributeMask;
         if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
         Base::UniqueHandle file(::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes,
                                         nullptr));
-        if (!file) return false;
+        if (!file) return Skip("the file cannot be created");
 
+        m_why = "its data failed (inflate, size, checksum or write)";
         bool good = CopyData(file.get(), info.uncompressed_size);
         good = entry.Close() == UNZ_OK && good;  // UNZ_CRCERROR for a wrong checksum
         if (good) SetStoredTime(file.get(), info.dosDate);
@@ -122,6 +133,7 @@ private:
         if (hold) {
             m_report->held = HoldWritten(std::move(file), target);
             good = static_cast<bool>(m_report->held);
+            if (!good) m_why = "the written file cannot be held";
         }
         file.reset();
         if (!good) {
@@ -171,6 +183,12 @@ private:
         return copied == declared;
     }
 
+    // Gives the reason of the entry's skip.
+    bool Skip(const char* why) {
+        m_why = why;
+        return false;
+    }
+
     bool Stopped() const { return m_stop != nullptr && ::WaitForSingleObject(m_stop, 0) == WAIT_OBJECT_0; }
 
     static void SetStoredTime(HANDLE file, uLong dosDate) {
@@ -202,6 +220,7 @@ private:
     HANDLE m_stop;              // not owned; may be null
     ULONGLONG m_total = 0;      // bytes inflated so far
     std::vector<char> m_buffer = std::vector<char>(kCopyBytes);
+    const char* m_why = "";     // why the current entry is skipped
 };
 
 }  // namespace
@@ -211,9 +230,15 @@ bool ExtractZipToFolder(const std::wstring& archivePath, const std::wstring& fol
     ExtractReport local;
     if (report == nullptr) report = &local;
     ZipArchive archive;
-    if (!archive.Open(archivePath)) return false;
+    if (!archive.Open(archivePath)) {
+        report->failure = "the archive cannot be opened";
+        return false;
+    }
     Extractor extractor(archive.get(), WithBackslash(folder), limits, report, stop);
-    if (!extractor.Prepare()) return false;
+    if (!extractor.Prepare()) {
+        report->failure = "the folder is no plain folder";
+        return false;
+    }
     extractor.Run();
     return true;
 }

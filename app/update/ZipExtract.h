@@ -22,6 +22,10 @@ struct ExtractLimits {
 struct ExtractReport {
     std::vector<std::wstring> written;  // files written completely, relative to the folder
     DWORD skipped = 0;                  // entries skipped or failed
+    // Why the unpack failed ("the archive cannot be opened"), or why its first skipped
+    // entry was skipped ("<entry name>: <why>", the name as stored); empty when nothing
+    // failed.
+    std::string failure;
     // In: a file (relative to the folder, any case) to keep from the moment it is
     // written: it is then held open for reading with write and delete sharing denied, so
     // nobody can change or swap it before it is started. Out: that handle, or null when

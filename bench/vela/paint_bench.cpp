@@ -16,7 +16,7 @@
 
 #include "vela/MButton.h"
 #include "vela/Manager.h"
-#include "vela/paint/PaintKit.h"
+#include "vela/core/PaintKit.h"
 
 namespace {
 

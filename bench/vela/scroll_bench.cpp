@@ -13,7 +13,7 @@
 #include "vela/CScrollVertical.h"
 #include "vela/MPanel.h"
 #include "vela/Manager.h"
-#include "vela/paint/PaintKit.h"
+#include "vela/core/PaintKit.h"
 
 namespace {
 
@@ -84,10 +84,8 @@ void Run(int children) {
 
 int main() {
     Vela::Manager::SetInstance(::GetModuleHandleW(nullptr));
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    Vela::Manager::InitGdiplus();
     for (int children : {100, 1000, 10000}) Run(children);
-    Gdiplus::GdiplusShutdown(token);
+    Vela::Manager::UnInitGdiplus();
     return 0;
 }

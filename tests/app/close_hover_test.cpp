@@ -6,25 +6,30 @@
 
 #include <windows.h>
 
-#include <fstream>
 #include <string>
 
 #include "support/ChildProcess.h"
 #include "support/CorvaneProgram.h"
+#include "support/Environment.h"
+#include "support/Files.h"
 #include "support/Pointer.h"
+#include "support/RegistryValue.h"
 #include "support/RepaintHook.h"
 #include "support/TestPaths.h"
+#include "support/Wait.h"
 
 using TestSupport::ChildProcess;
 using TestSupport::CloseAndExpectOrderedExit;
 using TestSupport::FindMainWindow;
-using TestSupport::ShowFromTray;
-using TestSupport::LayoutDir;
 using TestSupport::RepaintCounters;
+using TestSupport::ScopedEnvironment;
+using TestSupport::ScopedUpdateRoot;
 using TestSupport::ScratchDir;
-using TestSupport::SetRefusingUpdateRoot;
+using TestSupport::ShowFromTray;
+using TestSupport::StartCorvane;
 using TestSupport::TestsDir;
 using TestSupport::WaitUntil;
+using TestSupport::WriteAll;
 
 namespace {
 
@@ -74,25 +79,19 @@ protected:
     void SetUp() override {
         ASSERT_EQ(nullptr, FindMainWindow()) << "a Corvane from elsewhere is running";
         ASSERT_NE(nullptr, m_counters.get());
-        ASSERT_TRUE(SetRefusingUpdateRoot());
+        ASSERT_TRUE(m_updateRoot.SetRefusing());
         // A CPU value of 0.0 is no reading: the worker then neither feeds the display nor
         // repaints the window, so every paint counted comes from the pointer.
-        {
-            std::ofstream out(m_sensorFile.c_str(), std::ios::binary | std::ios::trunc);
-            out << "cpu=0.0\nalive=1\n";
-        }
-        ::SetEnvironmentVariableW(L"SENSOR_STANDIN_FILE", m_sensorFile.c_str());
-        ::SetEnvironmentVariableW(L"HIDSIM_LOG", (m_scratch.path() + L"hid.log").c_str());
-        ::SetEnvironmentVariableW(L"HIDSIM_DEVICES", L"1A2C:444D:FF01:1");
+        ASSERT_TRUE(WriteAll(m_sensorFile, "cpu=0.0\nalive=1\n"));
+        m_environment.Set(L"SENSOR_STANDIN_FILE", m_sensorFile);
+        m_environment.Set(L"HIDSIM_LOG", m_scratch.path() + L"hid.log");
+        m_environment.Set(L"HIDSIM_DEVICES", L"1A2C:444D:FF01:1");
     }
 
     void TearDown() override {
         if (m_queuedHook != nullptr) ::UnhookWindowsHookEx(m_queuedHook);
         if (m_sentHook != nullptr) ::UnhookWindowsHookEx(m_sentHook);
         if (m_module != nullptr) ::FreeLibrary(m_module);
-        ::SetEnvironmentVariableW(L"SENSOR_STANDIN_FILE", nullptr);
-        ::SetEnvironmentVariableW(L"HIDSIM_LOG", nullptr);
-        ::SetEnvironmentVariableW(L"HIDSIM_DEVICES", nullptr);
     }
 
     // Has the system load the hook module into the program's window thread, with both hooks.
@@ -183,6 +182,8 @@ protected:
             << "the window went on painting: " << m_counters.get()->paints << " paints";
     }
 
+    ScopedUpdateRoot m_updateRoot;
+    ScopedEnvironment m_environment;
     ScratchDir m_scratch;
     const std::wstring m_sensorFile;
     Counters m_counters;
@@ -195,7 +196,7 @@ protected:
 
 TEST_F(CloseHoverTest, TheWindowRepaintsOnceEachTimeThePointerEntersOrLeavesTheCloseButton) {
     ChildProcess corvane;
-    ASSERT_TRUE(corvane.Start(L"\"" + LayoutDir() + L"Corvane.exe\"", LayoutDir()));
+    ASSERT_TRUE(StartCorvane(corvane));
     ASSERT_TRUE(WaitUntil([] { return FindMainWindow() != nullptr; }, kLimitMs));
     const HWND hwnd = ShowFromTray(kLimitMs);
     ASSERT_NE(nullptr, hwnd);

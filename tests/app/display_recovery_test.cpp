@@ -8,22 +8,28 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/ChildProcess.h"
 #include "support/CorvaneProgram.h"
+#include "support/Environment.h"
+#include "support/Files.h"
+#include "support/RegistryValue.h"
 #include "support/TestPaths.h"
+#include "support/Wait.h"
 
 using TestSupport::ChildProcess;
+using TestSupport::CloseAndExpectOrderedExit;
 using TestSupport::CountProcesses;
 using TestSupport::FindMainWindow;
 using TestSupport::FindMainWindowOn;
-using TestSupport::LayoutDir;
+using TestSupport::StartCorvane;
 using TestSupport::ReadLines;
+using TestSupport::WriteAll;
+using TestSupport::ScopedEnvironment;
+using TestSupport::ScopedUpdateRoot;
 using TestSupport::ScratchDir;
-using TestSupport::SetRefusingUpdateRoot;
 using TestSupport::WaitUntil;
 
 namespace {
@@ -59,29 +65,20 @@ protected:
 
     void SetUp() override {
         ASSERT_EQ(nullptr, FindMainWindow()) << "a Corvane from elsewhere is running";
-        ASSERT_TRUE(SetRefusingUpdateRoot());
-        {
-            std::ofstream out(m_sensorFile.c_str(), std::ios::binary | std::ios::trunc);
-            out << "cpu=50\nalive=1\n";
-        }
+        ASSERT_TRUE(m_updateRoot.SetRefusing());
+        ASSERT_TRUE(WriteAll(m_sensorFile, "cpu=50\nalive=1\n"));
         // Corvane inherits these, and passes the first on to the sensor stand-in it starts.
-        ::SetEnvironmentVariableW(L"SENSOR_STANDIN_FILE", m_sensorFile.c_str());
-        ::SetEnvironmentVariableW(L"HIDSIM_LOG", m_hidLog.c_str());
-        ::SetEnvironmentVariableW(L"HIDSIM_HANDLE_LOG", m_hidLog.c_str());
-    }
-    void TearDown() override {
-        for (const wchar_t* name : {L"SENSOR_STANDIN_FILE", L"HIDSIM_LOG", L"HIDSIM_HANDLE_LOG",
-                                    L"HIDSIM_DEVICES", L"HIDSIM_STALE_AFTER"}) {
-            ::SetEnvironmentVariableW(name, nullptr);
-        }
+        m_environment.Set(L"SENSOR_STANDIN_FILE", m_sensorFile);
+        m_environment.Set(L"HIDSIM_LOG", m_hidLog);
+        m_environment.Set(L"HIDSIM_HANDLE_LOG", m_hidLog);
     }
 
     // Starts the program with these displays and HIDSIM_STALE_AFTER (null: unset), and
     // waits for its main window.
     void Start(const wchar_t* devices, const wchar_t* staleAfter) {
-        ::SetEnvironmentVariableW(L"HIDSIM_DEVICES", devices);
-        ::SetEnvironmentVariableW(L"HIDSIM_STALE_AFTER", staleAfter);
-        ASSERT_TRUE(m_corvane.Start(L"\"" + LayoutDir() + L"Corvane.exe\"", LayoutDir(), m_desktop));
+        m_environment.Set(L"HIDSIM_DEVICES", devices);
+        m_environment.Set(L"HIDSIM_STALE_AFTER", staleAfter);
+        ASSERT_TRUE(StartCorvane(m_corvane, m_desktop));
         ASSERT_TRUE(WaitUntil([&] { return MainWindow() != nullptr; }, kLimitMs));
     }
 
@@ -89,12 +86,12 @@ protected:
     Lines Log() const { return ReadLines(m_hidLog); }
 
     void CloseProgram() {
-        ::PostMessageW(MainWindow(), WM_CLOSE, 0, 0);
-        EXPECT_TRUE(m_corvane.Wait(kLimitMs));
-        EXPECT_EQ(1u, m_corvane.ExitCode());
+        CloseAndExpectOrderedExit(m_corvane, kLimitMs, m_desktop);
         EXPECT_TRUE(WaitUntil([] { return CountProcesses(L"SentrelServer.exe") == 0; }, kLimitMs));
     }
 
+    ScopedUpdateRoot m_updateRoot;
+    ScopedEnvironment m_environment;
     ScratchDir m_scratch;
     const std::wstring m_sensorFile;
     const std::wstring m_hidLog;  // hidsim's HIDSIM_LOG and HIDSIM_HANDLE_LOG

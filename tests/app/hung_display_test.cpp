@@ -13,16 +13,21 @@
 
 #include "support/ChildProcess.h"
 #include "support/CorvaneProgram.h"
+#include "support/Environment.h"
+#include "support/Files.h"
+#include "support/RegistryValue.h"
 #include "support/TestPaths.h"
+#include "support/Wait.h"
 
 using TestSupport::ChildProcess;
 using TestSupport::CountProcesses;
 using TestSupport::FindMainWindow;
 using TestSupport::FindMainWindowOn;
-using TestSupport::LayoutDir;
 using TestSupport::ReadLines;
+using TestSupport::ScopedEnvironment;
+using TestSupport::ScopedUpdateRoot;
 using TestSupport::ScratchDir;
-using TestSupport::SetRefusingUpdateRoot;
+using TestSupport::StartCorvane;
 using TestSupport::WaitUntil;
 
 namespace {
@@ -41,16 +46,13 @@ protected:
 
     void SetUp() override {
         ASSERT_EQ(nullptr, FindMainWindow()) << "a Corvane from elsewhere is running";
-        ASSERT_TRUE(SetRefusingUpdateRoot());
-        ::SetEnvironmentVariableW(L"HIDSIM_DEVICES", L"1A2C:444D:FF01:1");
-        ::SetEnvironmentVariableW(L"HIDSIM_CALL_LOG", m_callLog.c_str());
-    }
-    void TearDown() override {
-        ::SetEnvironmentVariableW(L"HIDSIM_DEVICES", nullptr);
-        ::SetEnvironmentVariableW(L"HIDSIM_CALL_LOG", nullptr);
-        ::SetEnvironmentVariableW(L"HIDSIM_HANG", nullptr);
+        ASSERT_TRUE(m_updateRoot.SetRefusing());
+        m_environment.Set(L"HIDSIM_DEVICES", L"1A2C:444D:FF01:1");
+        m_environment.Set(L"HIDSIM_CALL_LOG", m_callLog);
     }
 
+    ScopedUpdateRoot m_updateRoot;
+    ScopedEnvironment m_environment;
     ScratchDir m_scratch;
     std::wstring m_callLog;  // hidsim's HIDSIM_CALL_LOG inside the program
     // The program runs on a virtual desktop of Wine's: there hiding a window and deleting
@@ -74,9 +76,9 @@ TEST_F(HungDisplayTest, OrderedShutdownEndsTheProcessWhileAHidCallNeverComesBack
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "HIDSIM_HANG=" << c.hang);
         ::DeleteFileW(m_callLog.c_str());
-        ::SetEnvironmentVariableW(L"HIDSIM_HANG", c.hang);
+        m_environment.Set(L"HIDSIM_HANG", c.hang);
         ChildProcess corvane;
-        ASSERT_TRUE(corvane.Start(L"\"" + LayoutDir() + L"Corvane.exe\"", LayoutDir(), m_desktop));
+        ASSERT_TRUE(StartCorvane(corvane, m_desktop));
         ASSERT_TRUE(WaitUntil(
             [&] { return FindMainWindowOn(m_desktop) != nullptr && Contains(ReadLines(m_callLog), c.heldLine); },
             kLimitMs));

@@ -8,30 +8,42 @@
 #include <shlobj.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "shell/Product.h"
 #include "support/ChildProcess.h"
 #include "support/CorvaneProgram.h"
+#include "support/Environment.h"
+#include "support/Files.h"
 #include "support/Pointer.h"
+#include "support/RegistryValue.h"
 #include "support/ScreenPixels.h"
 #include "support/TestPaths.h"
+#include "support/TopWindow.h"
+#include "support/Wait.h"
 
 using TestSupport::CaptureScreen;
 using TestSupport::ChildProcess;
 using TestSupport::CloseAndExpectOrderedExit;
 using TestSupport::ColourDistance;
 using TestSupport::LoadImageFile;
-using TestSupport::Pixels;
 using TestSupport::FindMainWindow;
-using TestSupport::ShowFromTray;
-using TestSupport::ReadAll;
-using TestSupport::TraceFile;
+using TestSupport::FindTopLevelWindow;
 using TestSupport::LayoutDir;
+using TestSupport::Pixels;
+using TestSupport::PostTrayEvent;
+using TestSupport::ReadAll;
+using TestSupport::ScopedEnvironment;
+using TestSupport::ScopedRegistryValue;
+using TestSupport::ScopedUpdateRoot;
 using TestSupport::ScratchDir;
+using TestSupport::ShowFromTray;
+using TestSupport::StoredSetting;
+using TestSupport::TraceFile;
 using TestSupport::WaitUntil;
+using TestSupport::WriteAll;
 
 namespace {
 
@@ -39,71 +51,8 @@ const DWORD kLimitMs = 20000;
 // The display is fed on a timer and the stand-in re-reads its file every 200 ms: a new
 // reading reaches the display well within this.
 const DWORD kReportLimitMs = 30000;
-const UINT kTrayNotify = WM_USER + 666;
-const wchar_t kSettingsKey[] = L"SOFTWARE\\Halvex";
 
-// A string value, or false when it is absent (or not a string).
-bool ReadString(HKEY root, const wchar_t* name, REGSAM view, std::wstring* value) {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(root, kSettingsKey, 0, KEY_QUERY_VALUE | view, &key) != ERROR_SUCCESS) {
-        return false;
-    }
-    wchar_t data[256] = {};
-    DWORD type = 0;
-    DWORD size = sizeof(data) - sizeof(wchar_t);
-    const LONG result =
-        ::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
-    ::RegCloseKey(key);
-    if (result != ERROR_SUCCESS || type != REG_SZ) return false;
-    *value = data;
-    return true;
-}
-
-void WriteString(HKEY root, const wchar_t* name, REGSAM view, const std::wstring& value) {
-    HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(root, kSettingsKey, 0, nullptr, 0,
-                                               KEY_SET_VALUE | view, nullptr, &key, nullptr));
-    ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    ::RegCloseKey(key);
-}
-
-void DeleteValue(HKEY root, const wchar_t* name, REGSAM view) {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(root, kSettingsKey, 0, KEY_SET_VALUE | view, &key) != ERROR_SUCCESS) return;
-    ::RegDeleteValueW(key, name);
-    ::RegCloseKey(key);
-}
-
-// A registry value as it was before a test, put back when the test ends.
-class SavedValue {
-public:
-    SavedValue(HKEY root, const wchar_t* name, REGSAM view)
-        : m_root(root), m_name(name), m_view(view) {
-        m_present = ReadString(root, name, view, &m_value);
-    }
-    ~SavedValue() {
-        if (m_present) {
-            WriteString(m_root, m_name, m_view, m_value);
-        } else {
-            DeleteValue(m_root, m_name, m_view);
-        }
-    }
-    SavedValue(const SavedValue&) = delete;
-    SavedValue& operator=(const SavedValue&) = delete;
-
-private:
-    HKEY m_root;
-    const wchar_t* m_name;
-    REGSAM m_view;
-    bool m_present = false;
-    std::wstring m_value;
-};
-
-std::wstring StoredUnit() {
-    std::wstring value;
-    return ReadString(HKEY_CURRENT_USER, L"tempe_type", 0, &value) ? value : L"<absent>";
-}
+std::wstring StoredUnit() { return StoredSetting(L"tempe_type"); }
 
 // The log line of a temperature report to the first display showing the three digits
 // (one byte each, e.g. "000405" for 45).
@@ -141,30 +90,14 @@ size_t LogSize(const std::wstring& log) { return ReadAll(log).size(); }
 
 // Moves the real pointer to a screen point and waits until it is there.
 void MovePointer(POINT point) {
-    ASSERT_TRUE(TestSupport::SendPointerTo(point));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            POINT at = {};
-            ::GetCursorPos(&at);
-            // The absolute scale may round by a pixel.
-            return std::abs(at.x - point.x) <= 1 && std::abs(at.y - point.y) <= 1;
-        },
-        kLimitMs))
+    ASSERT_TRUE(TestSupport::MovePointerTo(point, kLimitMs))
         << "the pointer did not reach " << point.x << "," << point.y;
 }
 
 // A press and release of the left button with the real pointer at a client point.
 void ClickClient(HWND hwnd, int x, int y) {
-    POINT point = {x, y};
-    ::ClientToScreen(hwnd, &point);
-    MovePointer(point);
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    INPUT press[2] = {};
-    press[0].type = INPUT_MOUSE;
-    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    press[1].type = INPUT_MOUSE;
-    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ASSERT_EQ(2u, ::SendInput(2, press, sizeof(INPUT)));
+    ASSERT_TRUE(TestSupport::ClickClientWithPointer(hwnd, x, y, kLimitMs))
+        << "no press with the pointer at " << x << "," << y;
 }
 
 // The two backgrounds of the window differ only where the unit switch lights one unit.
@@ -230,28 +163,12 @@ private:
     std::vector<POINT> m_points;
 };
 
-struct MenuSearch {
-    DWORD thread;
-    HWND found;
-};
-
-BOOL CALLBACK FindMenuOfThread(HWND hwnd, LPARAM param) {
-    auto* search = reinterpret_cast<MenuSearch*>(param);
-    wchar_t name[16] = {};
-    ::GetClassNameW(hwnd, name, 16);
-    if (std::wstring(name) == L"#32768" && ::IsWindowVisible(hwnd) &&
-        ::GetWindowThreadProcessId(hwnd, nullptr) == search->thread) {
-        search->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // The visible popup menu window that a thread of this process or another one opened.
 HWND OpenMenuWindowOf(DWORD threadId) {
-    MenuSearch search = {threadId, nullptr};
-    ::EnumWindows(FindMenuOfThread, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindTopLevelWindow([&](HWND hwnd) {
+        return TestSupport::ClassOf(hwnd) == L"#32768" && ::IsWindowVisible(hwnd) &&
+               ::GetWindowThreadProcessId(hwnd, nullptr) == threadId;
+    });
 }
 
 // What the open menu of that thread looks like once it has stopped changing; the menu is
@@ -310,49 +227,39 @@ class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest()
         : m_scratch(L"main-window"),
-          m_updateRoot(HKEY_LOCAL_MACHINE, L"update_root", KEY_WOW64_64KEY),
-          m_unit(HKEY_CURRENT_USER, L"tempe_type", 0),
+          m_unit(HKEY_CURRENT_USER, Corvane::kRegistryKeyPath, L"tempe_type"),
           m_sensorFile(m_scratch.path() + L"sensor.txt"),
           m_hidLog(m_scratch.path() + L"hid.log") {}
 
     void SetUp() override {
         ASSERT_EQ(nullptr, FindMainWindow()) << "a Corvane from elsewhere is running";
-        // Update checks go to a loopback port that refuses connections, so they fail at once.
-        WriteString(HKEY_LOCAL_MACHINE, L"update_root", KEY_WOW64_64KEY, L"http://127.0.0.1:9");
+        ASSERT_TRUE(m_updateRoot.SetRefusing());
         WriteSensor("45.9");
         ::DeleteFileW(TraceFile().c_str());
         // Corvane inherits these, and passes them on to the sensor stand-in it starts.
-        ::SetEnvironmentVariableW(L"SENSOR_STANDIN_FILE", m_sensorFile.c_str());
-        ::SetEnvironmentVariableW(L"HIDSIM_LOG", m_hidLog.c_str());
-        ::SetEnvironmentVariableW(L"HIDSIM_DEVICES", L"1A2C:444D:FF01:1");
-    }
-
-    void TearDown() override {
-        ::SetEnvironmentVariableW(L"SENSOR_STANDIN_FILE", nullptr);
-        ::SetEnvironmentVariableW(L"HIDSIM_LOG", nullptr);
-        ::SetEnvironmentVariableW(L"HIDSIM_DEVICES", nullptr);
+        m_environment.Set(L"SENSOR_STANDIN_FILE", m_sensorFile);
+        m_environment.Set(L"HIDSIM_LOG", m_hidLog);
+        m_environment.Set(L"HIDSIM_DEVICES", L"1A2C:444D:FF01:1");
     }
 
     void WriteSensor(const char* cpu) {
         // Written aside and moved in, so the stand-in never reads half a file.
         const std::wstring part = m_sensorFile + L".part";
-        {
-            std::ofstream out(part.c_str(), std::ios::binary | std::ios::trunc);
-            out << "cpu=" << cpu << "\nalive=1\n";
-        }
+        ASSERT_TRUE(WriteAll(part, std::string("cpu=") + cpu + "\nalive=1\n"));
         ASSERT_TRUE(::MoveFileExW(part.c_str(), m_sensorFile.c_str(), MOVEFILE_REPLACE_EXISTING));
     }
 
     ChildProcess StartCorvane() {
         ChildProcess corvane;
-        EXPECT_TRUE(corvane.Start(L"\"" + LayoutDir() + L"Corvane.exe\"", LayoutDir()));
+        EXPECT_TRUE(TestSupport::StartCorvane(corvane));
         EXPECT_TRUE(WaitUntil([] { return FindMainWindow() != nullptr; }, kLimitMs));
         return corvane;
     }
 
+    ScopedUpdateRoot m_updateRoot;
+    ScopedEnvironment m_environment;
     ScratchDir m_scratch;
-    SavedValue m_updateRoot;
-    SavedValue m_unit;
+    ScopedRegistryValue m_unit;
     const std::wstring m_sensorFile;
     const std::wstring m_hidLog;
 };
@@ -360,7 +267,7 @@ protected:
 }  // namespace
 
 TEST_F(MainWindowTest, FeedsTheCpuReadingToTheDisplayAndFollowsItsChanges) {
-    WriteString(HKEY_CURRENT_USER, L"tempe_type", 0, L"0");
+    ASSERT_TRUE(m_unit.Set(L"0"));
     ChildProcess corvane = StartCorvane();
     ASSERT_NE(nullptr, FindMainWindow());
 
@@ -386,7 +293,7 @@ TEST_F(MainWindowTest, FeedsTheCpuReadingToTheDisplayAndFollowsItsChanges) {
 TEST_F(MainWindowTest, APressOnTheUnitAreaSwitchesToFahrenheitAndBack) {
     const UnitBackgrounds backgrounds;
     ASSERT_GT(backgrounds.Points(), 500u) << "the two backgrounds should differ in the unit switch";
-    WriteString(HKEY_CURRENT_USER, L"tempe_type", 0, L"0");
+    ASSERT_TRUE(m_unit.Set(L"0"));
     ChildProcess corvane = StartCorvane();
     ASSERT_TRUE(WaitUntil([&] { return LogHasReport(m_hidLog, 0, "000405"); }, kReportLimitMs));
     const HWND hwnd = ShowFromTray(kLimitMs);
@@ -419,7 +326,7 @@ TEST_F(MainWindowTest, APressOnTheUnitAreaSwitchesToFahrenheitAndBack) {
 }
 
 TEST_F(MainWindowTest, StartsInFahrenheitWhenThatWasStored) {
-    WriteString(HKEY_CURRENT_USER, L"tempe_type", 0, L"1");
+    ASSERT_TRUE(m_unit.Set(L"1"));
     ChildProcess corvane = StartCorvane();
     std::string first;
     EXPECT_TRUE(WaitUntil(
@@ -546,7 +453,7 @@ TEST_F(MainWindowTest, TheTrayMenuShowsTheNumberOfConnectedDisplays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " display(s)");
-        ::SetEnvironmentVariableW(L"HIDSIM_DEVICES", c.devices);
+        m_environment.Set(L"HIDSIM_DEVICES", c.devices);
         ::DeleteFileW(m_hidLog.c_str());
         ::DeleteFileW(TraceFile().c_str());
         ChildProcess corvane = StartCorvane();
@@ -562,7 +469,7 @@ TEST_F(MainWindowTest, TheTrayMenuShowsTheNumberOfConnectedDisplays) {
         }
         const HWND hwnd = FindMainWindow();
         ASSERT_NE(nullptr, hwnd);
-        ::PostMessageW(hwnd, kTrayNotify, 109, WM_RBUTTONUP);
+        PostTrayEvent(hwnd, WM_RBUTTONUP);
         const Pixels menu = CaptureMenuOf(::GetWindowThreadProcessId(hwnd, nullptr));
         ASSERT_FALSE(menu.Empty()) << "the right release opened no menu";
         for (int count = 0; count <= 2; ++count) {

@@ -10,20 +10,27 @@
 #include <fstream>
 #include <string>
 
+#include "shell/Product.h"
 #include "support/ChildProcess.h"
 #include "support/CorvaneProgram.h"
+#include "support/Files.h"
+#include "support/RegistryValue.h"
 #include "support/TestPaths.h"
+#include "support/Wait.h"
+#include "ui/MainWindowLayout.h"
 
 using TestSupport::ChildProcess;
 using TestSupport::CountProcesses;
 using TestSupport::CloseAndExpectOrderedExit;
 using TestSupport::FindMainWindow;
-using TestSupport::SetRefusingUpdateRoot;
-using TestSupport::ReadAll;
-using TestSupport::TraceFile;
 using TestSupport::LayoutDir;
+using TestSupport::PostTrayEvent;
+using TestSupport::ReadAll;
+using TestSupport::ScopedUpdateRoot;
 using TestSupport::ScratchDir;
+using TestSupport::StoredSetting;
 using TestSupport::TestsDir;
+using TestSupport::TraceFile;
 using TestSupport::WaitUntil;
 
 namespace {
@@ -50,15 +57,16 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(nullptr, FindMainWindow()) << "a Corvane from elsewhere is running";
-        ASSERT_TRUE(SetRefusingUpdateRoot());
+        ASSERT_TRUE(m_updateRoot.SetRefusing());
     }
 
     ChildProcess StartCorvane() {
         ChildProcess corvane;
-        EXPECT_TRUE(corvane.Start(L"\"" + LayoutDir() + L"Corvane.exe\"", LayoutDir()));
+        EXPECT_TRUE(TestSupport::StartCorvane(corvane));
         return corvane;
     }
 
+    ScopedUpdateRoot m_updateRoot;
 };
 
 }  // namespace
@@ -88,13 +96,14 @@ TEST_F(ProgramTest, MainWindowIsHiddenAtTheWorkAreaCornerAndGeometryIsTraced) {
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     RECT placed;
     ::GetWindowRect(hwnd, &placed);
-    EXPECT_EQ(work.right - 343, placed.left);
-    EXPECT_EQ(work.bottom - 253, placed.top);
-    EXPECT_EQ(work.right - 3, placed.right);
-    EXPECT_EQ(work.bottom - 3, placed.bottom);
+    const RECT corner = Corvane::MainWindowRect(work);
+    EXPECT_EQ(corner.left, placed.left);
+    EXPECT_EQ(corner.top, placed.top);
+    EXPECT_EQ(corner.right, placed.right);
+    EXPECT_EQ(corner.bottom, placed.bottom);
     // Created as popup | visible | clip-siblings | clip-children, then hidden by the modal run.
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(hwnd); }, kLimitMs));
-    EXPECT_EQ(0x96000000u & ~static_cast<DWORD>(WS_VISIBLE),
+    EXPECT_EQ(Corvane::kPopupWindowStyle & ~static_cast<DWORD>(WS_VISIBLE),
               static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE)) & 0xFFFF0000u);
     EXPECT_NE(0u, static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_EXSTYLE)) & WS_EX_TOOLWINDOW);
 
@@ -134,23 +143,8 @@ TEST_F(ProgramTest, RepeatedRunsLeaveNoProcessWindowOrMutexBehind) {
     }
 }
 
-namespace {
-const wchar_t kSettingsKey[] = L"SOFTWARE\\Halvex";
-
-// The value as stored, or "<absent>".
-std::wstring StoredSetting(const wchar_t* name) {
-    wchar_t data[64] = {};
-    DWORD size = sizeof(data) - sizeof(wchar_t);
-    if (::RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, name, RRF_RT_REG_SZ, nullptr, data, &size) !=
-        ERROR_SUCCESS) {
-        return L"<absent>";
-    }
-    return data;
-}
-}  // namespace
-
 TEST_F(ProgramTest, FirstStartOnACleanAccountSwitchesTheLedsOnAndKeepsCelsius) {
-    ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, Corvane::kRegistryKeyPath);
     ChildProcess corvane = StartCorvane();
     ASSERT_TRUE(WaitUntil([] { return FindMainWindow() != nullptr; }, kLimitMs));
     EXPECT_EQ(L"1", StoredSetting(L"led_switch"));
@@ -159,7 +153,7 @@ TEST_F(ProgramTest, FirstStartOnACleanAccountSwitchesTheLedsOnAndKeepsCelsius) {
 
     // "0" is rewritten as "1" at the next start.
     HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_SET_VALUE, &key));
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExW(HKEY_CURRENT_USER, Corvane::kRegistryKeyPath, 0, KEY_SET_VALUE, &key));
     ::RegSetValueExW(key, L"led_switch", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"0"), 4);
     ::RegCloseKey(key);
     ChildProcess again = StartCorvane();
@@ -224,8 +218,6 @@ TEST_F(ProgramTest, StartsTheSensorServerAndStopsItAtShutdown) {
 }
 
 namespace {
-const UINT kTrayNotify = WM_USER + 666;
-
 // The visible popup menu window of the system menu class, if one is open.
 HWND OpenMenuWindow() {
     HWND menu = ::FindWindowW(L"#32768", nullptr);
@@ -240,13 +232,13 @@ TEST_F(ProgramTest, TrayLeftPressShowsTheWindowBackAtItsCorner) {
     const HWND hwnd = FindMainWindow();
     ::SetWindowPos(hwnd, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-    ::PostMessageW(hwnd, kTrayNotify, 109, WM_RBUTTONDOWN);  // ignored
-    ::PostMessageW(hwnd, kTrayNotify, 109, WM_LBUTTONDBLCLK);  // ignored
+    PostTrayEvent(hwnd, WM_RBUTTONDOWN);  // ignored
+    PostTrayEvent(hwnd, WM_LBUTTONDBLCLK);  // ignored
     ::Sleep(300);
     EXPECT_FALSE(::IsWindowVisible(hwnd));
     EXPECT_EQ(nullptr, OpenMenuWindow()) << "a right press alone opens no menu";
 
-    ::PostMessageW(hwnd, kTrayNotify, 109, WM_LBUTTONDOWN);
+    PostTrayEvent(hwnd, WM_LBUTTONDOWN);
     RECT work;
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     RECT placed = {};
@@ -254,13 +246,13 @@ TEST_F(ProgramTest, TrayLeftPressShowsTheWindowBackAtItsCorner) {
     EXPECT_TRUE(WaitUntil(
         [&] {
             ::GetWindowRect(hwnd, &placed);
-            return ::IsWindowVisible(hwnd) && placed.left == work.right - 343;
+            return ::IsWindowVisible(hwnd) && placed.left == Corvane::MainWindowRect(work).left;
         },
         kLimitMs));
-    EXPECT_EQ(work.right - 343, placed.left);
-    EXPECT_EQ(work.bottom - 253, placed.top);
-    EXPECT_EQ(340, placed.right - placed.left);
-    EXPECT_EQ(250, placed.bottom - placed.top);
+    EXPECT_EQ(Corvane::MainWindowRect(work).left, placed.left);
+    EXPECT_EQ(Corvane::MainWindowRect(work).top, placed.top);
+    EXPECT_EQ(Corvane::kMainWindowWidth, placed.right - placed.left);
+    EXPECT_EQ(Corvane::kMainWindowHeight, placed.bottom - placed.top);
     CloseAndExpectOrderedExit(corvane, kLimitMs);
 }
 
@@ -269,7 +261,7 @@ TEST_F(ProgramTest, TrayRightReleaseOpensAMenuAndTheInfoItemsDoNothing) {
     ASSERT_TRUE(WaitUntil([] { return FindMainWindow() != nullptr; }, kLimitMs));
     const HWND hwnd = FindMainWindow();
 
-    ::PostMessageW(hwnd, kTrayNotify, 109, WM_RBUTTONUP);
+    PostTrayEvent(hwnd, WM_RBUTTONUP);
     ASSERT_TRUE(WaitUntil([] { return OpenMenuWindow() != nullptr; }, kLimitMs));
     // The items themselves are checked in-process: menus do not cross processes here.
     ::PostMessageW(OpenMenuWindow(), WM_KEYDOWN, VK_ESCAPE, 0);

@@ -8,35 +8,36 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/ChildProcess.h"
 #include "support/CorvaneProgram.h"
+#include "support/Environment.h"
+#include "support/Files.h"
+#include "support/RegistryValue.h"
 #include "support/ScreenPixels.h"
 #include "support/TestPaths.h"
+#include "support/Wait.h"
 
 using TestSupport::CaptureScreen;
 using TestSupport::ChildProcess;
 using TestSupport::CloseAndExpectOrderedExit;
 using TestSupport::CountProcesses;
 using TestSupport::FindMainWindow;
-using TestSupport::LayoutDir;
 using TestSupport::Pixels;
 using TestSupport::ReadLines;
+using TestSupport::ScopedEnvironment;
+using TestSupport::ScopedUpdateRoot;
 using TestSupport::ScratchDir;
-using TestSupport::SetRefusingUpdateRoot;
+using TestSupport::StartCorvane;
 using TestSupport::WaitUntil;
+using TestSupport::WriteAll;
 
 namespace {
 
 const DWORD kLimitMs = 20000;
 const wchar_t kServer[] = L"SentrelServer.exe";
-
-void WriteText(const std::wstring& path, const std::string& text) {
-    std::ofstream(path.c_str(), std::ios::binary | std::ios::trunc) << text;
-}
 
 // The reports sent to the first display so far (hidsim's log).
 int CountReports(const std::wstring& log) {
@@ -106,17 +107,13 @@ protected:
 
     void SetUp() override {
         ASSERT_EQ(nullptr, FindMainWindow()) << "a Corvane from elsewhere is running";
-        ASSERT_TRUE(SetRefusingUpdateRoot());
-        WriteText(m_values, "cpu=50\nalive=1\n");
-        ::SetEnvironmentVariableW(L"SENSOR_STANDIN_FILE", m_values.c_str());
-        ::SetEnvironmentVariableW(L"SENSOR_STANDIN_START_LOG", m_starts.c_str());
-        ::SetEnvironmentVariableW(L"HIDSIM_LOG", m_display.c_str());
+        ASSERT_TRUE(m_updateRoot.SetRefusing());
+        ASSERT_TRUE(WriteAll(m_values, "cpu=50\nalive=1\n"));
+        m_environment.Set(L"SENSOR_STANDIN_FILE", m_values);
+        m_environment.Set(L"SENSOR_STANDIN_START_LOG", m_starts);
+        m_environment.Set(L"HIDSIM_LOG", m_display);
     }
     void TearDown() override {
-        for (const wchar_t* name : {L"SENSOR_STANDIN_FILE", L"SENSOR_STANDIN_START_LOG", L"HIDSIM_LOG",
-                                    L"SENSOR_STANDIN_EXIT_AFTER_MS"}) {
-            ::SetEnvironmentVariableW(name, nullptr);
-        }
         m_corvane.Terminate();
         ::Sleep(200);
         TestSupport::ChildProcess killer;  // a server the program left running
@@ -134,6 +131,8 @@ protected:
         return starts;
     }
 
+    ScopedUpdateRoot m_updateRoot;
+    ScopedEnvironment m_environment;
     ScratchDir m_scratch;
     std::wstring m_values;
     std::wstring m_starts;
@@ -145,8 +144,8 @@ protected:
 }  // namespace
 
 TEST_F(ServerSupervisionTest, AServerThatDiesAfterTheFirstMinuteIsStartedAgainAndNothingStaleIsShown) {
-    ::SetEnvironmentVariableW(L"SENSOR_STANDIN_EXIT_AFTER_MS", L"70000");
-    ASSERT_TRUE(m_corvane.Start(L"\"" + LayoutDir() + L"Corvane.exe\"", LayoutDir()));
+    m_environment.Set(L"SENSOR_STANDIN_EXIT_AFTER_MS", L"70000");
+    ASSERT_TRUE(StartCorvane(m_corvane));
     ASSERT_TRUE(WaitUntil([] { return FindMainWindow() != nullptr; }, kLimitMs));
     const HWND window = TestSupport::ShowFromTray(kLimitMs);
     ASSERT_NE(nullptr, window);
@@ -176,7 +175,7 @@ TEST_F(ServerSupervisionTest, AServerThatDiesAfterTheFirstMinuteIsStartedAgainAn
     EXPECT_TRUE(WaitUntil([&] { return Starts().size() == 2; }, kLimitMs)) << "the new server is no stand-in of ours";
 
     // The new server's values reach the display and the window.
-    WriteText(m_values, "cpu=61\nalive=1\n");
+    ASSERT_TRUE(WriteAll(m_values, "cpu=61\nalive=1\n"));
     EXPECT_TRUE(WaitUntil([&] { return HasReport(m_display, "000601"); }, kLimitMs));
     EXPECT_TRUE(WaitUntil([&] { return ShowsNumber(window); }, kLimitMs));
     CloseAndExpectOrderedExit(m_corvane, kLimitMs);
@@ -185,8 +184,8 @@ TEST_F(ServerSupervisionTest, AServerThatDiesAfterTheFirstMinuteIsStartedAgainAn
 TEST_F(ServerSupervisionTest, AServerThatKeepsDyingIsStartedAtGrowingIntervals) {
     // It writes its values, then ends half a second after each start; the record keeps
     // them, so the first minute's watch sees a publishing server and launches nothing.
-    ::SetEnvironmentVariableW(L"SENSOR_STANDIN_EXIT_AFTER_MS", L"500");
-    ASSERT_TRUE(m_corvane.Start(L"\"" + LayoutDir() + L"Corvane.exe\"", LayoutDir()));
+    m_environment.Set(L"SENSOR_STANDIN_EXIT_AFTER_MS", L"500");
+    ASSERT_TRUE(StartCorvane(m_corvane));
     ASSERT_TRUE(WaitUntil([] { return FindMainWindow() != nullptr; }, kLimitMs));
     ::Sleep(100000);
     ASSERT_TRUE(m_corvane.Running());

@@ -24,12 +24,15 @@
 
 #include "support/ChildProcess.h"
 #include "support/CorvaneProgram.h"
-#include "support/TestPaths.h"
+#include "support/RegistryValue.h"
+#include "support/Wait.h"
+#include "ui/TrayIcon.h"
 
+using Corvane::kTrayIconId;
 using TestSupport::ChildProcess;
 using TestSupport::FindMainWindow;
-using TestSupport::SetRefusingUpdateRoot;
-using TestSupport::LayoutDir;
+using TestSupport::ScopedUpdateRoot;
+using TestSupport::StartCorvane;
 using TestSupport::WaitUntil;
 
 namespace {
@@ -41,8 +44,6 @@ const DWORD kReaddLimitMs = 60000;
 const ULONGLONG kWatchMs = 25000;
 const ULONGLONG kQuietMs = 10000;
 
-const UINT kIconId = 109;
-const UINT kTrayNotify = WM_USER + 666;
 const UINT kExit = 100;
 
 // Wine's record of an icon, as it arrives: the window (32 bits), the id, the flags, the
@@ -240,11 +241,7 @@ size_t CountCalls(const TrayShell& shell) { return shell.Calls().size(); }
 
 // Ends the processes that parent started and that still run.
 void EndChildrenOf(DWORD parent) {
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more;
-         more = ::Process32NextW(snapshot, &entry)) {
+    for (const PROCESSENTRY32W& entry : TestSupport::RunningProcesses()) {
         if (entry.th32ParentProcessID != parent) continue;
         HANDLE child =
             ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID);
@@ -253,7 +250,6 @@ void EndChildrenOf(DWORD parent) {
         ::WaitForSingleObject(child, 5000);
         ::CloseHandle(child);
     }
-    ::CloseHandle(snapshot);
 }
 
 class TrayIconTest : public ::testing::Test {
@@ -262,7 +258,7 @@ protected:
 
     void SetUp() override {
         ASSERT_EQ(nullptr, FindMainWindow()) << "a Corvane from elsewhere is running";
-        ASSERT_TRUE(SetRefusingUpdateRoot());
+        ASSERT_TRUE(m_updateRoot.SetRefusing());
     }
 
     // Whatever way the test ends, neither the program nor the sensor server it started
@@ -277,13 +273,14 @@ protected:
     HWND StartOnShell() {
         m_start = ::GetTickCount64();
         if (m_shell.Window() == nullptr ||
-            !m_corvane.Start(L"\"" + LayoutDir() + L"Corvane.exe\"", LayoutDir(), m_shell.Desktop()) ||
+            !StartCorvane(m_corvane, m_shell.Desktop()) ||
             !WaitUntil([&] { return CountCalls(m_shell) >= 1; }, kLimitMs)) {
             return nullptr;
         }
         return m_shell.FoundMainWindow();
     }
 
+    ScopedUpdateRoot m_updateRoot;
     TrayShell m_shell;
     ChildProcess m_corvane;
     ULONGLONG m_start = 0;  // when StartOnShell started the program
@@ -297,8 +294,7 @@ TEST_F(TrayIconTest, AddedAtStartAddedOnceMoreTenSecondsLaterAndDeletedByExit) {
         << "the program would hand its icon to another Shell_TrayWnd";
 
     const ULONGLONG start = ::GetTickCount64();
-    ASSERT_TRUE(m_corvane.Start(L"\"" + LayoutDir() + L"Corvane.exe\"", LayoutDir(),
-                                m_shell.Desktop()));
+    ASSERT_TRUE(StartCorvane(m_corvane, m_shell.Desktop()));
     ASSERT_TRUE(WaitUntil([&] { return m_shell.FoundMainWindow() != nullptr; }, kLimitMs))
         << "no main window on the program's desktop";
     const HWND mainWindow = m_shell.FoundMainWindow();
@@ -321,11 +317,11 @@ TEST_F(TrayIconTest, AddedAtStartAddedOnceMoreTenSecondsLaterAndDeletedByExit) {
     for (size_t i = 0; i < running.size(); ++i) {
         const IconCall& call = running[i];
         EXPECT_EQ(expected[i], call.code) << "call " << i << "\n" << Describe(running, start);
-        EXPECT_EQ(kIconId, call.id) << "call " << i;
+        EXPECT_EQ(kTrayIconId, call.id) << "call " << i;
         EXPECT_EQ(mainWindow, call.window) << "call " << i;
         if (call.code != NIM_ADD) continue;
         EXPECT_EQ(static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP), call.flags) << "call " << i;
-        EXPECT_EQ(kTrayNotify, call.callback) << "call " << i;
+        EXPECT_EQ(Corvane::WM_TRAY_NOTIFY, call.callback) << "call " << i;
         EXPECT_EQ(L"Halvex", call.tip) << "call " << i;
         EXPECT_TRUE(call.iconWidth > 0 && call.iconHeight > 0 && call.iconBits)
             << "call " << i << " carries no icon: " << call.iconWidth << "x" << call.iconHeight;
@@ -341,7 +337,7 @@ TEST_F(TrayIconTest, AddedAtStartAddedOnceMoreTenSecondsLaterAndDeletedByExit) {
     const std::vector<IconCall> all = m_shell.Calls();
     ASSERT_EQ(4u, all.size()) << Describe(all, start);
     EXPECT_EQ(static_cast<DWORD>(NIM_DELETE), all[3].code) << Describe(all, start);
-    EXPECT_EQ(kIconId, all[3].id);
+    EXPECT_EQ(kTrayIconId, all[3].id);
     EXPECT_EQ(mainWindow, all[3].window);
     EXPECT_EQ(m_shell.Window(), m_shell.FoundShell()) << "another Shell_TrayWnd came in front";
 }
@@ -365,7 +361,7 @@ TEST_F(TrayIconTest, TaskbarCreatedAddsTheIconAgain) {
     ASSERT_EQ(2u, calls.size()) << Describe(m_shell.Calls(), start);
     for (const IconCall& call : calls) {
         EXPECT_EQ(static_cast<DWORD>(NIM_ADD), call.code) << Describe(calls, start);
-        EXPECT_EQ(kIconId, call.id);
+        EXPECT_EQ(kTrayIconId, call.id);
         EXPECT_EQ(mainWindow, call.window);
         EXPECT_EQ(static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP), call.flags);
     }

@@ -9,26 +9,21 @@
 #include <string>
 
 #include "support/ChildProcess.h"
-#include "support/TestPaths.h"
+#include "support/CorvaneProgram.h"
+#include "support/RegistryValue.h"
+#include "support/TopWindow.h"
+#include "support/Wait.h"
 #include "update/update_fixtures.h"
 
 using TestSupport::ChildProcess;
-using TestSupport::LayoutDir;
+using TestSupport::CloseAndExpectOrderedExit;
+using TestSupport::ScopedUpdateRoot;
+using TestSupport::StartCorvane;
 using TestSupport::WaitUntil;
 
 namespace {
 
 const DWORD kLimitMs = 30000;
-
-void SetUpdateRoot(const std::wstring& root) {
-    HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS,
-              ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Halvex", 0, nullptr, 0,
-                                KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &key, nullptr));
-    ::RegSetValueExW(key, L"update_root", 0, REG_SZ, reinterpret_cast<const BYTE*>(root.c_str()),
-                     static_cast<DWORD>((root.size() + 1) * sizeof(wchar_t)));
-    ::RegCloseKey(key);
-}
 
 // The per-machine folder in which the program unpacks and starts updates.
 std::wstring WorkFolder() {
@@ -39,31 +34,7 @@ std::wstring WorkFolder() {
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The program's update prompt: its own message box, a visible top-level window with the
-// text "MessageBox" of the given process.
-struct PromptSearch {
-    DWORD process;
-    HWND found;
-};
-
-BOOL CALLBACK MatchPrompt(HWND hwnd, LPARAM param) {
-    auto* search = reinterpret_cast<PromptSearch*>(param);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(hwnd, &owner);
-    wchar_t text[32] = {};
-    ::GetWindowTextW(hwnd, text, 32);
-    if (owner == search->process && ::IsWindowVisible(hwnd) && std::wstring(text) == L"MessageBox") {
-        search->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND FindPrompt(DWORD processId) {
-    PromptSearch search = {processId, nullptr};
-    ::EnumWindows(MatchPrompt, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+HWND FindPrompt(DWORD processId) { return TestSupport::FindUpdatePrompt(processId); }
 
 // Clicks a point of the box's 380 x 200 client area the way the mouse does.
 void ClickAt(HWND box, int x, int y) {
@@ -86,10 +57,10 @@ protected:
     // for its prompt.
     void Begin(const std::wstring& root, const std::wstring& version) {
         ASSERT_FALSE(UpdateTests::ServerUrl().empty()) << "the update-server stand-in is not running";
-        SetUpdateRoot(UpdateTests::ServerUrl() + root);
+        ASSERT_TRUE(m_updateRoot.Set(UpdateTests::ServerUrl() + root));
         m_program = WorkFolder() + L"Software-" + version + L".exe";
         ::DeleteFileW((m_program + L".ran").c_str());
-        ASSERT_TRUE(m_corvane.Start(L"\"" + LayoutDir() + L"Corvane.exe\"", LayoutDir()));
+        ASSERT_TRUE(StartCorvane(m_corvane));
         ASSERT_TRUE(WaitUntil([&] { return FindPrompt(m_corvane.Id()) != nullptr; }, kLimitMs))
             << "no update prompt";
         m_box = FindPrompt(m_corvane.Id());
@@ -98,16 +69,13 @@ protected:
     // Closes the main window while the accepted update is under way: the program ends in
     // order (exit code 1) and starts nothing.
     void CloseAndExpectNothingStarted() {
-        const HWND main = ::FindWindowW(L"DeviceMainDlg", L"DIGITAL");
-        ASSERT_NE(nullptr, main);
-        ::PostMessageW(main, WM_CLOSE, 0, 0);
-        ASSERT_TRUE(m_corvane.Wait(kLimitMs));
-        EXPECT_EQ(1u, m_corvane.ExitCode());
+        CloseAndExpectOrderedExit(m_corvane, kLimitMs);
+        if (HasFatalFailure()) return;
         ::Sleep(2000);  // a start, had there been one, would have left its marker by now
         EXPECT_FALSE(Exists(m_program + L".ran")) << "an installer was started during the shutdown";
     }
-    void TearDown() override { SetUpdateRoot(L"http://127.0.0.1:9"); }
 
+    ScopedUpdateRoot m_updateRoot;
     ChildProcess m_corvane;
     HWND m_box = nullptr;
     std::wstring m_program;  // the installer the archive holds

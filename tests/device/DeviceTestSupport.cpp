@@ -17,20 +17,14 @@ Hidsim::Hidsim(const wchar_t* devices)
       m_reportLog(m_scratch.path() + L"reports.log"),
       m_handleLog(m_scratch.path() + L"handles.log"),
       m_callLog(m_scratch.path() + L"calls.log") {
-    for (const wchar_t* name : kHidsimVariables) ::SetEnvironmentVariableW(name, nullptr);
-    ::SetEnvironmentVariableW(L"HIDSIM_DEVICES", devices);
-    ::SetEnvironmentVariableW(L"HIDSIM_LOG", m_reportLog.c_str());
-    ::SetEnvironmentVariableW(L"HIDSIM_HANDLE_LOG", m_handleLog.c_str());
-    ::SetEnvironmentVariableW(L"HIDSIM_CALL_LOG", m_callLog.c_str());
+    for (const wchar_t* name : kHidsimVariables) m_environment.Unset(name);
+    m_environment.Set(L"HIDSIM_DEVICES", devices);
+    m_environment.Set(L"HIDSIM_LOG", m_reportLog);
+    m_environment.Set(L"HIDSIM_HANDLE_LOG", m_handleLog);
+    m_environment.Set(L"HIDSIM_CALL_LOG", m_callLog);
 }
 
-Hidsim::~Hidsim() {
-    for (const wchar_t* name : kHidsimVariables) ::SetEnvironmentVariableW(name, nullptr);
-}
-
-void Hidsim::Set(const wchar_t* name, const wchar_t* value) {
-    ::SetEnvironmentVariableW(name, value);
-}
+void Hidsim::Set(const wchar_t* name, const wchar_t* value) { m_environment.Set(name, value); }
 
 std::vector<std::string> Hidsim::ReportLines() const { return ReadLines(m_reportLog); }
 

@@ -9,22 +9,23 @@
 
 #include "base/UniqueHandle.h"
 #include "feed/SensorRecord.h"
-#include "support/CorvaneProgram.h"
+#include "support/Environment.h"
+#include "support/Files.h"
 #include "support/TestPaths.h"
 
 namespace DeviceTest {
 
 // Sets HIDSIM_DEVICES (and HIDSIM_LOG, HIDSIM_HANDLE_LOG, HIDSIM_CALL_LOG to fresh
 // files) in this process's environment for the life of the object; hidsim reads them at
-// the next enumeration. Every other HIDSIM_ variable starts unset.
+// the next enumeration. Every other HIDSIM_ variable starts unset; each is put back as it
+// was when the object dies.
 class Hidsim {
 public:
     explicit Hidsim(const wchar_t* devices);
-    ~Hidsim();
     Hidsim(const Hidsim&) = delete;
     Hidsim& operator=(const Hidsim&) = delete;
 
-    void Set(const wchar_t* name, const wchar_t* value);
+    void Set(const wchar_t* name, const wchar_t* value);  // null: unset
     // The lines of HIDSIM_LOG and HIDSIM_HANDLE_LOG so far.
     std::vector<std::string> ReportLines() const;
     std::vector<std::string> HandleLines() const;
@@ -34,6 +35,7 @@ public:
     void ClearLogs();
 
 private:
+    TestSupport::ScopedEnvironment m_environment;
     TestSupport::ScratchDir m_scratch;
     std::wstring m_reportLog;
     std::wstring m_handleLog;

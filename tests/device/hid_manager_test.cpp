@@ -15,6 +15,7 @@
 #include "device/HidCallThread.h"
 #include "device/HidManager.h"
 #include "device/Reports.h"
+#include "support/Wait.h"
 
 using Corvane::BuildTemperatureReport;
 using Corvane::HidManager;

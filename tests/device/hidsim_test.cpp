@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "DeviceTestSupport.h"
+#include "support/Wait.h"
 
 using DeviceTest::Hidsim;
 using DeviceTest::ReportHex;

@@ -15,6 +15,8 @@
 #include "device/HidManager.h"
 #include "device/WorkerCommand.h"
 #include "shell/TraceLog.h"
+#include "support/Files.h"
+#include "support/Wait.h"
 
 using Corvane::DeviceLink;
 using Corvane::HidManager;
@@ -105,6 +107,8 @@ TEST(StaleDisplays, RefreshesThatReachNoDisplayQueueOneConnectAtMostEveryTenSeco
     EXPECT_EQ(CountContaining(lines, "[Warn ]DisplayChannel.cpp: report to \\\\?\\hid#vid_1a2c&pid_444d&col01"), 1u);
     EXPECT_EQ(CountContaining(lines, "[Warn ]DisplayChannel.cpp: report to \\\\?\\hid#vid_1a2c&pid_444d&col02"), 2u);
     EXPECT_EQ(CountContaining(lines, "[Warn ]DeviceLink.cpp: no display took"), 2u);
+    // Each with the call that failed and why.
+    EXPECT_EQ(CountContaining(lines, ": hid_send_feature_report refused by the device"), 3u);
     EXPECT_EQ(CountContaining(lines, "[Warn ]"), 5u);
     EXPECT_EQ(CountContaining(lines, "col02#hidsim&1#{4d1e55b2-f16f-11cf-88cb-001111000030} again after 3 failed"), 1u);
 }

@@ -13,7 +13,10 @@
 #include "DeviceTestSupport.h"
 #include "device/DeviceLink.h"
 #include "shell/TraceLog.h"
+#include "support/Files.h"
 #include "support/TestPaths.h"
+#include "ui/MainWindowLayout.h"
+#include "ui/WindowReadout.h"
 #include "vela/Manager.h"
 
 using Corvane::DeviceLink;
@@ -36,7 +39,7 @@ std::vector<std::string> TraceMessages(const std::wstring& path) {
 bool HasUpdateRegion(HWND window) { return ::GetUpdateRect(window, nullptr, FALSE) != FALSE; }
 
 // One display, the record mapped by a connect, the trace in a scratch file, and a
-// window for the pass to repaint.
+// window's readout for the pass to hand its value to.
 class RefreshTest : public ::testing::Test {
 protected:
     RefreshTest()
@@ -44,9 +47,11 @@ protected:
           m_link(nullptr) {
         // Shown: a hidden window collects no update region.
         m_window = ::CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, L"STATIC", L"readout",
-                                     WS_POPUP, 0, 0, 340, 250, nullptr, nullptr, nullptr, nullptr);
+                                     WS_POPUP, 0, 0, Corvane::kMainWindowWidth,
+                                     Corvane::kMainWindowHeight, nullptr, nullptr, nullptr, nullptr);
         ::ShowWindow(m_window, SW_SHOWNOACTIVATE);
-        m_link.SetRepaintWindow(m_window);
+        m_readout.SetWindow(m_window);
+        m_link.SetReadout(&m_readout);
         m_link.ConnectDisplay();
         Corvane::AttachTraceFile(m_trace);
     }
@@ -73,6 +78,7 @@ protected:
     std::wstring m_trace;
     DeviceLink m_link;
     HWND m_window = nullptr;
+    Corvane::WindowReadout m_readout;  // the main window's: stores the value, repaints
 };
 
 }  // namespace
@@ -131,7 +137,7 @@ TEST_F(RefreshTest, NoReadingDoesNothing) {
 
 TEST_F(RefreshTest, NothingHappensBeforeTheRecordIsMapped) {
     DeviceLink unmapped(nullptr);  // no connect yet
-    unmapped.SetRepaintWindow(m_window);
+    unmapped.SetReadout(&m_readout);
     Prepare(45.9f, false);
     EXPECT_EQ(unmapped.Record(), nullptr);
     EXPECT_FALSE(unmapped.FeedDisplays());

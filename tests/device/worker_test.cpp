@@ -25,6 +25,9 @@
 #include "device/WorkerCommand.h"
 #include "shell/TraceLog.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
+#include "support/Wait.h"
+#include "ui/WindowReadout.h"
 #include "vela/Manager.h"
 
 using Corvane::CommandQueue;
@@ -40,7 +43,7 @@ namespace {
 // Stands in for the main window: the worker's owner, recording the update commands.
 class TestWorker : public Corvane::CThreadBasic, private Corvane::UpdateCommands {
 public:
-    TestWorker() : m_link(this) {}
+    TestWorker() : m_link(this) { m_link.SetReadout(&m_readout); }
     ~TestWorker() override { StopWorker(); }
 
     void RunPass() override {
@@ -76,6 +79,7 @@ private:
     }
     void DownloadFirmwareUpdate(const StopSignal&) override { Record("firmware download"); }
 
+    Corvane::WindowReadout m_readout;  // the window's, without a window
     DeviceLink m_link;
     std::atomic<int> m_passes{0};
     std::mutex m_lock;

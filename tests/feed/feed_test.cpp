@@ -15,7 +15,10 @@
 #include "feed/ServerSupervisor.h"
 #include "shell/Process.h"
 #include "support/ChildProcess.h"
+#include "support/Environment.h"
+#include "support/Files.h"
 #include "support/TestPaths.h"
+#include "support/Wait.h"
 
 using Corvane::IsServerPublishing;
 using Corvane::ReadCpuTemperature;
@@ -33,11 +36,7 @@ const float kInf = std::numeric_limits<float>::infinity();
 // Full image paths of every running process named SentrelServer.exe.
 std::vector<std::wstring> RunningServers() {
     std::vector<std::wstring> paths;
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more;
-         more = ::Process32NextW(snapshot, &entry)) {
+    for (const PROCESSENTRY32W& entry : TestSupport::RunningProcesses()) {
         if (::_wcsicmp(entry.szExeFile, L"SentrelServer.exe") != 0) continue;
         std::wstring path = L"?";
         HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
@@ -49,15 +48,17 @@ std::vector<std::wstring> RunningServers() {
         }
         paths.push_back(path);
     }
-    ::CloseHandle(snapshot);
     return paths;
 }
 
 void StopAllServers() {
-    for (int i = 0; i < 50 && !RunningServers().empty(); ++i) {
-        Corvane::KillProcessByName(L"SentrelServer.exe");
-        ::Sleep(50);
-    }
+    WaitUntil(
+        [] {
+            if (RunningServers().empty()) return true;
+            Corvane::KillProcessByName(L"SentrelServer.exe");
+            return false;
+        },
+        2500);
 }
 
 // A values file for the stand-in, and the stand-in reading it.
@@ -65,21 +66,15 @@ class StandinFile {
 public:
     StandinFile() : m_scratch(L"standin"), m_path(m_scratch.path() + L"values.txt") {
         Write("cpu=0\nalive=0\n");
-        ::SetEnvironmentVariableW(L"SENSOR_STANDIN_FILE", m_path.c_str());
+        m_environment.Set(L"SENSOR_STANDIN_FILE", m_path);
     }
-    ~StandinFile() { ::SetEnvironmentVariableW(L"SENSOR_STANDIN_FILE", nullptr); }
 
-    void Write(const std::string& text) const {
-        HANDLE file = ::CreateFileW(m_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                    CREATE_ALWAYS, 0, nullptr);
-        DWORD written = 0;
-        ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        ::CloseHandle(file);
-    }
+    void Write(const std::string& text) const { TestSupport::WriteAll(m_path, text); }
 
 private:
     ScratchDir m_scratch;
     std::wstring m_path;
+    TestSupport::ScopedEnvironment m_environment;
 };
 
 bool ReadsDegrees(const SensorRecord* record, int expected) {

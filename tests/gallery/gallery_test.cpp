@@ -8,7 +8,6 @@
 // build/gallery-diff/. With GALLERY_REFERENCES=1 the captures replace the references
 // (scripts/gallery.sh --references), for review before they are committed.
 #include <windows.h>
-#include <gdiplus.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +19,7 @@
 #include "support/ChildProcess.h"
 #include "support/Pointer.h"
 #include "support/ScreenPixels.h"
+#include "support/Wait.h"
 
 using TestSupport::ChildProcess;
 using TestSupport::Pixels;
@@ -34,32 +34,6 @@ std::wstring Here() {
     ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring folder = path;
     return folder.erase(folder.rfind(L'\\') + 1);
-}
-
-bool PngEncoder(CLSID* clsid) {
-    UINT count = 0, size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    if (size == 0) return false;
-    std::string buffer(size, '\0');
-    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(&buffer[0]);
-    Gdiplus::GetImageEncoders(count, size, encoders);
-    for (UINT i = 0; i < count; ++i) {
-        if (std::wstring(encoders[i].MimeType) == L"image/png") {
-            *clsid = encoders[i].Clsid;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool SavePng(const Pixels& pixels, const std::wstring& path) {
-    CLSID png;
-    if (!PngEncoder(&png)) return false;
-    Gdiplus::Bitmap bitmap(pixels.width, pixels.height, PixelFormat32bppARGB);
-    for (int y = 0; y < pixels.height; ++y) {
-        for (int x = 0; x < pixels.width; ++x) bitmap.SetPixel(x, y, Gdiplus::Color(pixels.At(x, y)));
-    }
-    return bitmap.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
 }
 
 void Input(DWORD flags, POINT at, DWORD data = 0) {
@@ -77,9 +51,6 @@ void Input(DWORD flags, POINT at, DWORD data = 0) {
 class GalleryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // GDI+ for the PNG files (the support library starts it for reading them).
-        Gdiplus::GdiplusStartupInput input;
-        Gdiplus::GdiplusStartup(&m_token, &input, nullptr);
         const std::wstring gallery = Here() + L"..\\gallery\\";
         ASSERT_TRUE(m_gallery.Start(L"\"" + gallery + L"VelaGallery.exe\"", gallery));
         ASSERT_TRUE(TestSupport::WaitUntil(
@@ -92,7 +63,6 @@ protected:
     }
     void TearDown() override {
         if (m_gallery.Running()) m_gallery.Terminate();
-        Gdiplus::GdiplusShutdown(m_token);
     }
 
     POINT At(int x, int y) const { return POINT{m_rect.left + x, m_rect.top + y}; }
@@ -132,7 +102,7 @@ protected:
         const std::wstring reference = std::wstring(GALLERY_REFERENCE_W) + state + L".png";
         const char* rewrite = std::getenv("GALLERY_REFERENCES");
         if (rewrite != nullptr && std::string(rewrite) == "1") {
-            ASSERT_TRUE(SavePng(shown, reference));
+            ASSERT_TRUE(TestSupport::SaveImageFile(shown, reference));
             return;
         }
         const Pixels expected = TestSupport::LoadImageFile(reference);
@@ -150,8 +120,8 @@ protected:
         if (differing > kMaxDiffering) {
             const std::wstring folder = Here() + L"..\\gallery-diff\\";
             ::CreateDirectoryW(folder.c_str(), nullptr);
-            SavePng(shown, folder + state + L".png");
-            SavePng(difference, folder + state + L"-diff.png");
+            TestSupport::SaveImageFile(shown, folder + state + L".png");
+            TestSupport::SaveImageFile(difference, folder + state + L"-diff.png");
         }
         EXPECT_LE(differing, kMaxDiffering) << "pixels that differ from the reference";
     }
@@ -159,7 +129,6 @@ protected:
     ChildProcess m_gallery;
     HWND m_window = nullptr;
     RECT m_rect = {};
-    ULONG_PTR m_token = 0;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "fake_task_service.h"
 #include "shell/LogonTask.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/TestPaths.h"
 
 using Fake::FakeTaskService;
@@ -94,20 +95,6 @@ void ExpectEveryReferenceReturned(const FakeTaskService& fake) {
     }
 }
 
-// Reads all of a file that another process may still hold open for writing.
-std::string ReadWholeFile(const std::wstring& path) {
-    Base::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
-                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                             OPEN_EXISTING, 0, nullptr));
-    std::string text;
-    char buffer[4096];
-    DWORD read = 0;
-    while (file && ::ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr) && read > 0) {
-        text.append(buffer, read);
-    }
-    return text;
-}
-
 }  // namespace
 
 // The real Task Scheduler, as the program calls it: Wine's answers E_NOTIMPL when the
@@ -133,7 +120,7 @@ TEST(LogonTask, RealTaskSchedulerStopsAtTheLogonTriggerUnderWine) {
     EXPECT_EQ(0u, probe.ExitCode());
     errors.reset();
 
-    EXPECT_EQ("Failed to create trigger with HRESULT: 0x80004001\r\n", ReadWholeFile(errorsPath));
+    EXPECT_EQ("Failed to create trigger with HRESULT: 0x80004001\r\n", TestSupport::ReadAll(errorsPath));
 }
 
 // From here on the stand-in takes the real service's place through the factory seam:

@@ -9,6 +9,7 @@
 #include "shell/Process.h"
 #include "support/ChildProcess.h"
 #include "support/TestPaths.h"
+#include "support/Wait.h"
 
 using Base::UniqueHandle;
 using TestSupport::ChildProcess;

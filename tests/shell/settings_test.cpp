@@ -10,7 +10,9 @@
 #include "shell/Paths.h"
 #include "shell/Settings.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/TestPaths.h"
+#include "vela/Manager.h"
 
 using Corvane::ReadSettingInt;
 using Corvane::WriteSetting;
@@ -73,14 +75,9 @@ protected:
 };
 
 std::wstring ReadUtf16File(const std::wstring& path) {
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return L"<missing>";
-    wchar_t buffer[MAX_PATH + 1] = {};
-    DWORD read = 0;
-    ::ReadFile(file, buffer, sizeof(buffer) - sizeof(wchar_t), &read, nullptr);
-    ::CloseHandle(file);
-    return std::wstring(buffer, read / sizeof(wchar_t));
+    if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return L"<missing>";
+    const std::string bytes = TestSupport::ReadAll(path);
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
 }
 
 // Runs the probe copied to folder and returns the module directory it reports.
@@ -190,7 +187,7 @@ TEST(Paths, FoldersEndInOneBackslash) {
 
     const std::wstring module = Corvane::GetModuleDirectory();
     EXPECT_EQ(TestsDir(), module);
-    EXPECT_EQ(module + L"skins\\theme1\\", Corvane::GetSkinFolder());
+    EXPECT_EQ(module + L"skins\\theme1\\", Vela::Manager::GetSkinFolder());
 }
 
 TEST(Paths, ModuleDirectoryOfAProgramInAFolderAndAtADriveRoot) {

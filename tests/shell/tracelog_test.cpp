@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "shell/TraceLog.h"
-#include "support/CorvaneProgram.h"
+#include "support/Files.h"
 #include "support/TestPaths.h"
 #include "support/UnixLink.h"
 

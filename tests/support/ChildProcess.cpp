@@ -1,7 +1,8 @@
 #include "support/ChildProcess.h"
 
 #include <utility>
-#include <vector>
+
+#include "base/UniqueHandle.h"
 
 namespace TestSupport {
 
@@ -67,6 +68,19 @@ void ChildProcess::Terminate() {
         ::TerminateProcess(m_process, 0xDEAD);
         ::WaitForSingleObject(m_process, 5000);
     }
+}
+
+std::vector<PROCESSENTRY32W> RunningProcesses() {
+    std::vector<PROCESSENTRY32W> processes;
+    const Base::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return processes;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more;
+         more = ::Process32NextW(snapshot.get(), &entry)) {
+        processes.push_back(entry);
+    }
+    return processes;
 }
 
 std::wstring ScreenDesktop(int width, int height) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <string>
+#include <vector>
 
 namespace TestSupport {
 
@@ -35,19 +37,11 @@ private:
     DWORD m_id = 0;
 };
 
+// The processes running now: id, parent's id, executable name.
+std::vector<PROCESSENTRY32W> RunningProcesses();
+
 // Name of a Wine virtual desktop of the given screen size (registered on first use):
 // a program started on it reads that size as its primary screen.
 std::wstring ScreenDesktop(int width, int height);
-
-// Polls predicate every 20 ms until it holds or the limit passes.
-template <typename Predicate>
-bool WaitUntil(Predicate predicate, DWORD limitMs) {
-    const ULONGLONG end = ::GetTickCount64() + limitMs;
-    for (;;) {
-        if (predicate()) return true;
-        if (::GetTickCount64() > end) return false;
-        ::Sleep(20);
-    }
-}
 
 }  // namespace TestSupport

@@ -1,12 +1,10 @@
-// What black-box tests of the real Corvane.exe share: its main window and its ordered
-// end, its trace file, reading a file another process still writes, and the refused
-// update root.
+// What black-box tests of the real Corvane.exe share: starting it from the run layout,
+// its main window, its tray callback and its ordered end, its settings and its trace file.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
 #include "support/ChildProcess.h"
 
@@ -18,30 +16,39 @@ HWND FindMainWindow();
 // The same on the named desktop (one of ScreenDesktop's, say), from any desktop.
 HWND FindMainWindowOn(const std::wstring& desktop);
 
-// Shows the main window as the tray icon's left press does (the callback message 1690
-// with icon id 109) and waits until it is visible at the work area's lower right corner.
-// The window, or null when it did not get there within limitMs.
+// Starts Corvane.exe of the run layout (the installed layout with the stand-ins) in the
+// layout's folder, on the named desktop when one is given. It inherits this process's
+// environment: the stand-ins' and hidsim's variables a test has set (ScopedEnvironment).
+// False when it did not start.
+bool StartCorvane(ChildProcess& corvane, const std::wstring& desktop = L"");
+
+// The program's update prompt: its own message box, a visible top-level window with the
+// text "MessageBox" of the given process; null when there is none.
+HWND FindUpdatePrompt(DWORD processId);
+
+// Posts what the shell posts to the main window for a mouse event on the tray icon
+// (WM_LBUTTONDOWN, WM_RBUTTONUP, ...): the icon's callback message with its id.
+void PostTrayEvent(HWND mainWindow, UINT mouseMessage);
+
+// Shows the main window as the tray icon's left press does and waits until it is visible
+// at the work area's lower right corner. The window, or null when it did not get there
+// within limitMs.
 HWND ShowFromTray(DWORD limitMs);
 
 // The number of running processes with that executable name (any case).
 int CountProcesses(const wchar_t* name);
 
+// A setting of this user as the program stores it (a string under
+// HKCU\SOFTWARE\Halvex), or "<absent>".
+std::wstring StoredSetting(const wchar_t* name);
+
 // "<local application data>\Halvex Files\trace.log" of this user.
 std::wstring TraceFile();
 
-// The whole file, shared for reading and writing with its writer; empty when missing.
-std::string ReadAll(const std::wstring& path);
-
-// The file's lines without their line ends ("\r\n" or "\n"), read the same way.
-std::vector<std::string> ReadLines(const std::wstring& path);
-
-// Closes the main window, which ends the modal run and the program in order (exit code
-// 1), and expects the process to end so within limitMs.
-void CloseAndExpectOrderedExit(ChildProcess& corvane, DWORD limitMs);
-
-// Points the program's update checks at a loopback port that refuses connections
-// ("update_root" under HKLM\SOFTWARE\Halvex, 64-bit view), so they fail at once instead of
-// looking for the real server. False when the value could not be written.
-bool SetRefusingUpdateRoot();
+// Closes the main window (on the named desktop when one is given), which ends the modal
+// run and the program in order (exit code 1), and expects the process to end so within
+// limitMs.
+void CloseAndExpectOrderedExit(ChildProcess& corvane, DWORD limitMs,
+                               const std::wstring& desktop = L"");
 
 }  // namespace TestSupport

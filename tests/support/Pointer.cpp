@@ -1,5 +1,9 @@
 #include "support/Pointer.h"
 
+#include <cstdlib>
+
+#include "support/Wait.h"
+
 namespace TestSupport {
 
 bool SendPointerTo(POINT screen) {
@@ -14,13 +18,27 @@ bool SendPointerTo(POINT screen) {
     return ::SendInput(1, &move, sizeof(INPUT)) == 1;
 }
 
-bool SendClickAt(POINT screen) {
+bool MovePointerTo(POINT screen, DWORD limitMs) {
     if (!SendPointerTo(screen)) return false;
-    INPUT buttons[2] = {};
-    buttons[0].type = buttons[1].type = INPUT_MOUSE;
-    buttons[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    buttons[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    return ::SendInput(2, buttons, sizeof(INPUT)) == 2;
+    return WaitUntil(
+        [&] {
+            POINT at = {};
+            ::GetCursorPos(&at);
+            return std::abs(at.x - screen.x) <= 1 && std::abs(at.y - screen.y) <= 1;
+        },
+        limitMs);
+}
+
+bool ClickClientWithPointer(HWND window, int x, int y, DWORD limitMs) {
+    POINT point = {x, y};
+    ::ClientToScreen(window, &point);
+    if (!MovePointerTo(point, limitMs)) return false;
+    INPUT press[2] = {};
+    press[0].type = INPUT_MOUSE;
+    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    press[1].type = INPUT_MOUSE;
+    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return ::SendInput(2, press, sizeof(INPUT)) == 2;
 }
 
 }  // namespace TestSupport

@@ -9,8 +9,12 @@ namespace TestSupport {
 // Sends one absolute move of the pointer to a screen point. False when it was not sent.
 bool SendPointerTo(POINT screen);
 
-// Moves the pointer to a screen point, then presses and releases the left button there.
-// False when an event was not sent.
-bool SendClickAt(POINT screen);
+// Moves the real pointer to a screen point and waits up to limitMs until it is there
+// (the absolute scale may round by a pixel). False when it did not get there.
+bool MovePointerTo(POINT screen, DWORD limitMs);
+
+// Moves the real pointer to a client point of window as above, then presses and releases
+// the left button there. False when the pointer did not get there or the press was not sent.
+bool ClickClientWithPointer(HWND window, int x, int y, DWORD limitMs);
 
 }  // namespace TestSupport

@@ -2,43 +2,21 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 
 #include <objidl.h>
 #include <gdiplus.h>
+
+#include "support/Canvas.h"
+#include "support/Gdiplus.h"
 
 namespace TestSupport {
 
 namespace {
 
-// GDI+ for the life of the test program.
-class GdiplusSession {
-public:
-    GdiplusSession() {
-        Gdiplus::GdiplusStartupInput input;
-        m_started = Gdiplus::GdiplusStartup(&m_token, &input, nullptr) == Gdiplus::Ok;
-    }
-    ~GdiplusSession() {
-        if (m_started) Gdiplus::GdiplusShutdown(m_token);
-    }
-    bool Started() const { return m_started; }
-
-private:
-    ULONG_PTR m_token = 0;
-    bool m_started = false;
-};
-
 bool StartGdiplus() {
     static GdiplusSession session;
     return session.Started();
 }
-
-struct DcDeleter {
-    void operator()(HDC dc) const { ::DeleteDC(dc); }
-};
-struct ObjectDeleter {
-    void operator()(void* object) const { ::DeleteObject(static_cast<HGDIOBJ>(object)); }
-};
 
 }  // namespace
 
@@ -48,30 +26,17 @@ Pixels CaptureScreen(const RECT& rect) {
     const int height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0) return pixels;
 
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    std::unique_ptr<void, ObjectDeleter> bitmap(
-        ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    std::unique_ptr<HDC__, DcDeleter> memory(::CreateCompatibleDC(nullptr));
-    if (!bitmap || !memory) return pixels;
-    const HGDIOBJ old = ::SelectObject(memory.get(), bitmap.get());
+    const Canvas canvas(width, height);
+    if (!canvas.Valid()) return pixels;
     const HDC screen = ::GetDC(nullptr);
     const BOOL copied =
-        ::BitBlt(memory.get(), 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+        ::BitBlt(canvas.dc(), 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
     ::ReleaseDC(nullptr, screen);
-    ::GdiFlush();
-    ::SelectObject(memory.get(), old);
     if (!copied) return pixels;
 
     pixels.width = width;
     pixels.height = height;
-    const uint32_t* source = static_cast<const uint32_t*>(bits);
+    const uint32_t* source = reinterpret_cast<const uint32_t*>(canvas.bits());
     pixels.argb.assign(source, source + static_cast<size_t>(width) * height);
     for (uint32_t& pixel : pixels.argb) pixel |= 0xFF000000u;
     return pixels;
@@ -100,6 +65,26 @@ Pixels LoadImageFile(const std::wstring& path) {
     }
     image.UnlockBits(&data);
     return pixels;
+}
+
+bool SaveImageFile(const Pixels& pixels, const std::wstring& path) {
+    CLSID png;
+    if (!StartGdiplus() || pixels.Empty() || !PngEncoder(&png)) return false;
+    Gdiplus::Bitmap bitmap(pixels.width, pixels.height, PixelFormat32bppARGB);
+    Gdiplus::BitmapData data = {};
+    Gdiplus::Rect all(0, 0, pixels.width, pixels.height);
+    if (bitmap.LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data) !=
+        Gdiplus::Ok) {
+        return false;
+    }
+    for (int y = 0; y < pixels.height; ++y) {
+        const uint32_t* from = pixels.argb.data() + static_cast<ptrdiff_t>(y) * pixels.width;
+        std::copy(from, from + pixels.width,
+                  reinterpret_cast<uint32_t*>(static_cast<BYTE*>(data.Scan0) +
+                                              static_cast<ptrdiff_t>(y) * data.Stride));
+    }
+    bitmap.UnlockBits(&data);
+    return bitmap.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
 }
 
 int ColourDistance(uint32_t a, uint32_t b) {

@@ -29,6 +29,9 @@ Pixels CaptureScreen(const RECT& rect);
 // An image file (PNG and the other formats GDI+ reads) with its alpha. Empty on failure.
 Pixels LoadImageFile(const std::wstring& path);
 
+// Writes pixels to path as a PNG file. False on failure.
+bool SaveImageFile(const Pixels& pixels, const std::wstring& path);
+
 // Sum over R, G and B of the absolute differences of two pixels (alpha left out).
 int ColourDistance(uint32_t a, uint32_t b);
 

@@ -6,6 +6,7 @@
 
 #include "base/Text.h"
 #include "support/ChildProcess.h"
+#include "support/Wait.h"
 
 namespace TestSupport {
 namespace {

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include "support/Gdiplus.h"
 #include "ui/MessageBox.h"
 #include "vela/Manager.h"
 
@@ -36,11 +37,7 @@ void CALLBACK ClickTheBox(HWND, UINT, UINT_PTR id, DWORD) {
 
 class MessageBoxTest : public ::testing::Test {
 protected:
-    MessageBoxTest() {
-        Gdiplus::GdiplusStartup(&m_token, &m_input, nullptr);
-        Vela::Manager::SetInstance(::GetModuleHandleW(nullptr));
-    }
-    ~MessageBoxTest() override { Gdiplus::GdiplusShutdown(m_token); }
+    MessageBoxTest() { Vela::Manager::SetInstance(::GetModuleHandleW(nullptr)); }
 
     int Run(int buttons, Click click) {
         g_click = click;
@@ -53,8 +50,7 @@ protected:
     }
 
 private:
-    Gdiplus::GdiplusStartupInput m_input;
-    ULONG_PTR m_token = 0;
+    TestSupport::GdiplusSession m_gdiplus;
 };
 
 }  // namespace

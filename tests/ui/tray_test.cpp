@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/Wait.h"
 #include "ui/TrayIcon.h"
 
 namespace {
@@ -41,15 +42,16 @@ TEST(TrayMenu, ShowsVersionDeviceCountAndExit) {
 namespace {
 // Closes the tray menu once it shows, as a press of Escape does; 0 when it did.
 DWORD WINAPI CloseMenuWhenShown(void*) {
-    for (int i = 0; i < 500; ++i) {
-        HWND menu = ::FindWindowW(L"#32768", nullptr);
-        if (menu != nullptr && ::IsWindowVisible(menu)) {
-            ::PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
-            return 0;
-        }
-        ::Sleep(20);
-    }
-    return 1;
+    HWND menu = nullptr;
+    const bool shown = TestSupport::WaitUntil(
+        [&] {
+            menu = ::FindWindowW(L"#32768", nullptr);
+            return menu != nullptr && ::IsWindowVisible(menu);
+        },
+        10000);
+    if (!shown) return 1;
+    ::PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    return 0;
 }
 }  // namespace
 

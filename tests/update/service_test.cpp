@@ -13,9 +13,14 @@
 #include <vector>
 
 #include "shell/Product.h"
+#include "shell/TraceLog.h"
 #include "support/ChildProcess.h"
+#include "support/CorvaneProgram.h"
+#include "support/Files.h"
+#include "support/RegistryValue.h"
 #include "support/TestPaths.h"
 #include "support/UnixLink.h"
+#include "support/Wait.h"
 #include "update/FileOps.h"
 #include "update/UpdateFolder.h"
 #include "update/UpdatePrompt.h"
@@ -24,58 +29,19 @@
 #include "update_fixtures.h"
 
 using namespace Corvane;
+using TestSupport::ReadAll;
 using TestSupport::ScratchDir;
+using TestSupport::ScopedUpdateRoot;
 using TestSupport::TestsDir;
 using TestSupport::WaitUntil;
+using TestSupport::WriteAll;
 using UpdateTests::ClosedPort;
 using UpdateTests::FixturesDir;
-using UpdateTests::ReadBytes;
 using UpdateTests::ServerUrl;
 
 namespace {
 
 const wchar_t kCurrentVersion[] = L"1.0.0.11";
-
-// Sets update_root in one registry view for the object's life and puts back what was
-// there before.
-class ScopedUpdateRoot {
-public:
-    explicit ScopedUpdateRoot(REGSAM view = KEY_WOW64_64KEY) {
-        const std::wstring path = std::wstring(L"SOFTWARE\\") + kProductName;
-        ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0,
-                          KEY_QUERY_VALUE | KEY_SET_VALUE | view, nullptr, &m_key, nullptr);
-        BYTE old[4096];
-        DWORD size = sizeof(old);
-        m_hadValue = ::RegQueryValueExW(m_key, kUpdateRootValue, nullptr, &m_oldType, old, &size) == ERROR_SUCCESS;
-        if (m_hadValue) m_old.assign(old, old + size);
-    }
-    ~ScopedUpdateRoot() {
-        if (m_hadValue) {
-            ::RegSetValueExW(m_key, kUpdateRootValue, 0, m_oldType, m_old.data(), static_cast<DWORD>(m_old.size()));
-        } else {
-            ::RegDeleteValueW(m_key, kUpdateRootValue);
-        }
-        ::RegCloseKey(m_key);
-    }
-    ScopedUpdateRoot(const ScopedUpdateRoot&) = delete;
-    ScopedUpdateRoot& operator=(const ScopedUpdateRoot&) = delete;
-
-    void Set(const std::wstring& root) {
-        ::RegSetValueExW(m_key, kUpdateRootValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(root.c_str()),
-                         static_cast<DWORD>((root.size() + 1) * sizeof(wchar_t)));
-    }
-    void SetDword(DWORD value) {
-        ::RegSetValueExW(m_key, kUpdateRootValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                         sizeof(value));
-    }
-    void Remove() { ::RegDeleteValueW(m_key, kUpdateRootValue); }
-
-private:
-    HKEY m_key = nullptr;  // owned
-    bool m_hadValue = false;
-    DWORD m_oldType = REG_SZ;
-    std::vector<BYTE> m_old;
-};
 
 // A message-only window that collects the update results posted to it.
 class ResultWindow {
@@ -260,7 +226,7 @@ TEST_F(UpdateServiceTest, PostedResultLeadsToThePromptAndTheCommand) {
 }
 
 // The requests the stand-in has logged so far.
-std::string RequestLog() { return ReadBytes(FixturesDir() + L"requests.log"); }
+std::string RequestLog() { return ReadAll(FixturesDir() + L"requests.log"); }
 
 bool Ran(const std::wstring& program) { return FileExists(program + L".ran"); }
 
@@ -275,7 +241,7 @@ TEST_F(UpdateServiceTest, AcceptedSoftwareUpdateIsDownloadedUnpackedAndStarted) 
     const std::wstring work = data.path() + L"update\\";
     EXPECT_NE(std::string::npos, RequestLog().find("GET /sw-newer/m21x/software///Software-1.0.0.12.zip\n"));
     EXPECT_FALSE(FileExists(work + L"Software-1.0.0.12.zip"));  // deleted after the unpack
-    EXPECT_EQ("installer notes\r\n", ReadBytes(work + L"readme.txt"));
+    EXPECT_EQ("installer notes\r\n", ReadAll(work + L"readme.txt"));
     EXPECT_TRUE(WaitUntil([&] { return Ran(work + L"Software-1.0.0.12.exe"); }, 30000));
 }
 
@@ -370,6 +336,48 @@ TEST_F(UpdateServiceTest, NoCompleteArchiveKeepsTheProgramRunning) {
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((data.path() + L"update").c_str()));
 }
 
+struct TracedFailureCase {
+    const wchar_t* root;  // below the server; null for the refusing port
+    bool download;        // after the check
+    std::vector<std::string> warnings;  // the Warn lines, behind the time stamp
+};
+
+TEST_F(UpdateServiceTest, EachFailureIsOneWarnLineWithItsCause) {
+    ClosedPort refusing;
+    const TracedFailureCase cases[] = {
+        {nullptr, false, {"[Warn ]update: the software check failed: InternetOpenUrl failed (12029)"}},
+        {L"/-/status/404/sw-newer", false,
+         {"[Warn ]update: the software check failed: the server answered HTTP status (404)"}},
+        {L"/sw-not-plain", false,
+         {"[Warn ]update: the software check failed: the version file holds no version"}},
+        {L"/sw-no-archive", true,
+         {"[Warn ]update: the software download failed: the server answered HTTP status (404)"}},
+        {L"/sw-broken", true,
+         {"[Warn ]update: the software unpack failed: the archive cannot be opened",
+          "[Warn ]update: the software start failed: the archive holds no program to start"}},
+        {L"/sw-newer", false, {}},
+    };
+    for (const TracedFailureCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "root " << (c.root == nullptr ? L"(refusing port)" : c.root));
+        ScratchDir data(L"update-traced");
+        const std::wstring trace = data.path() + L"trace.log";
+        m_root.Set(c.root == nullptr ? refusing.Url() : m_server + c.root);
+        AttachTraceFile(trace);
+        UpdateService service(ReadUpdateRoot(), kCurrentVersion, m_window.hwnd(), Options(data.path()));
+        service.CheckSoftwareAtStart();
+        if (c.download) service.DownloadSoftwareUpdate();
+        DetachTraceFile();
+        m_window.Take();
+
+        std::vector<std::string> warnings;
+        for (const std::string& line : TestSupport::ReadLines(trace)) {
+            const size_t at = line.find("][Warn ]");
+            if (at != std::string::npos) warnings.push_back(line.substr(at + 1));
+        }
+        EXPECT_EQ(c.warnings, warnings);
+    }
+}
+
 // The rights that let a holder change a folder or what is in it.
 const ACCESS_MASK kChangeRights = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_WRITE_EA | FILE_DELETE_CHILD |
                                   FILE_WRITE_ATTRIBUTES | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE |
@@ -425,8 +433,8 @@ TEST_F(UpdateServiceTest, WorkFolderIsTakenOverAndEmptiedBeforeTheDownload) {
     const std::wstring work = data.path() + L"update\\";
     ASSERT_TRUE(::CreateDirectoryW(work.c_str(), nullptr));
     ASSERT_TRUE(::CreateDirectoryW((work + L"sub").c_str(), nullptr));
-    ASSERT_TRUE(UpdateTests::WriteBytes(work + L"version.dll", "planted"));
-    ASSERT_TRUE(UpdateTests::WriteBytes(work + L"sub\\readme.txt", "planted"));
+    ASSERT_TRUE(WriteAll(work + L"version.dll", "planted"));
+    ASSERT_TRUE(WriteAll(work + L"sub\\readme.txt", "planted"));
     ::SetFileAttributesW((work + L"version.dll").c_str(), FILE_ATTRIBUTE_READONLY);
     m_root.Set(m_server + L"/sw-newer");
     UpdateService service(ReadUpdateRoot(), kCurrentVersion, m_window.hwnd(), Options(data.path()));
@@ -475,7 +483,7 @@ TEST_F(UpdateServiceTest, LinkOrFileInPlaceOfAFolderIsRefused) {
         ScratchDir data(L"update-refused");
         const std::wstring victim = data.path() + L"victim\\";
         ASSERT_TRUE(::CreateDirectoryW(victim.c_str(), nullptr));
-        ASSERT_TRUE(UpdateTests::WriteBytes(victim + L"kept.txt", "victim"));
+        ASSERT_TRUE(WriteAll(victim + L"kept.txt", "victim"));
         std::wstring machine = data.path() + L"machine\\";
         if (c.machineIsLink) {
             ASSERT_TRUE(TestSupport::MakeUnixLink(machine, victim));
@@ -486,7 +494,7 @@ TEST_F(UpdateServiceTest, LinkOrFileInPlaceOfAFolderIsRefused) {
             ASSERT_TRUE(TestSupport::MakeUnixLink(machine + L"update", victim));
         }
         if (c.workIsFile) {
-            ASSERT_TRUE(UpdateTests::WriteBytes(machine + L"update", "a file"));
+            ASSERT_TRUE(WriteAll(machine + L"update", "a file"));
         }
 
         UpdateService service(ReadUpdateRoot(), kCurrentVersion, m_window.hwnd(), Options(machine));
@@ -495,9 +503,9 @@ TEST_F(UpdateServiceTest, LinkOrFileInPlaceOfAFolderIsRefused) {
         EXPECT_EQ(DownloadOutcome::kKeepRunning, service.DownloadSoftwareUpdate());
 
         EXPECT_EQ(std::vector<std::wstring>{L"kept.txt"}, UpdateTests::FilesBelow(victim));
-        EXPECT_EQ("victim", ReadBytes(victim + L"kept.txt"));
+        EXPECT_EQ("victim", ReadAll(victim + L"kept.txt"));
         if (c.workIsFile) {
-            EXPECT_EQ("a file", ReadBytes(machine + L"update"));
+            EXPECT_EQ("a file", ReadAll(machine + L"update"));
         }
         // Links go before the scratch folder is removed, so its removal cannot follow them.
         if (c.workIsLink) {

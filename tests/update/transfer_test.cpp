@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "support/Files.h"
 #include "support/TestPaths.h"
 #include "update/HttpFetch.h"
 #include "update_fixtures.h"
@@ -14,9 +15,9 @@
 using namespace Corvane;
 using TestSupport::ScratchDir;
 using UpdateTests::ClosedPort;
-using UpdateTests::ReadBytes;
+using TestSupport::ReadAll;
 using UpdateTests::ServerUrl;
-using UpdateTests::WriteBytes;
+using TestSupport::WriteAll;
 
 namespace {
 
@@ -60,17 +61,19 @@ TEST_F(Transfer, TextOfManyReadsIsDecodedAsUtf8) {
 struct FailureCase {
     const wchar_t* path;  // below the server; null for the refusing port
     const char* what;
+    HttpFailure::Step step;  // the cause a fetch keeps
 };
 
 const FailureCase kFailures[] = {
-    {nullptr, "connection refused"},
-    {L"/-/status/404/sw-newer/m21x/software/version", "a valid version under status 404"},
-    {L"/-/status/500/x", "an error page"},
-    {L"/-/stall/3/text/chunks.txt", "a body that stalls after 3 bytes"},
-    {L"/-/hang/x", "no answer at all"},
-    {L"/-/short/3/text/chunks.txt", "a body shorter than announced"},
-    {L"/-/big/1048576/x", "1 MiB announced"},
-    {L"/-/stream/1048576/x", "1 MiB without a length"},
+    {nullptr, "connection refused", HttpFailure::Step::kOpenUrl},
+    {L"/-/status/404/sw-newer/m21x/software/version", "a valid version under status 404",
+     HttpFailure::Step::kStatus},
+    {L"/-/status/500/x", "an error page", HttpFailure::Step::kStatus},
+    {L"/-/stall/3/text/chunks.txt", "a body that stalls after 3 bytes", HttpFailure::Step::kTimeOut},
+    {L"/-/hang/x", "no answer at all", HttpFailure::Step::kTimeOut},
+    {L"/-/short/3/text/chunks.txt", "a body shorter than announced", HttpFailure::Step::kLength},
+    {L"/-/big/1048576/x", "1 MiB announced", HttpFailure::Step::kTooLarge},
+    {L"/-/stream/1048576/x", "1 MiB without a length", HttpFailure::Step::kTooLarge},
 };
 
 TEST_F(Transfer, FailedFetchLeavesTheTextAlone) {
@@ -79,25 +82,30 @@ TEST_F(Transfer, FailedFetchLeavesTheTextAlone) {
         SCOPED_TRACE(c.what);
         std::wstring text = L"unchanged";
         const std::wstring url = c.path != nullptr ? m_server + c.path : refusing.Url() + L"/version";
-        EXPECT_FALSE(FetchUrlText(url, text, Impatient(VersionFileLimits())));
+        HttpFailure failure;
+        EXPECT_FALSE(FetchUrlText(url, text, Impatient(VersionFileLimits()), nullptr, &failure));
         EXPECT_EQ(L"unchanged", text);
+        EXPECT_EQ(static_cast<int>(c.step), static_cast<int>(failure.step)) << failure.Text();
     }
     // Not the loopback address over plain http: refused without a request.
     std::wstring text = L"unchanged";
-    EXPECT_FALSE(FetchUrlText(L"http://update.halvex.example/m21x/software/version", text));
+    HttpFailure failure;
+    EXPECT_FALSE(FetchUrlText(L"http://update.halvex.example/m21x/software/version", text,
+                              VersionFileLimits(), nullptr, &failure));
     EXPECT_EQ(L"unchanged", text);
+    EXPECT_EQ(static_cast<int>(HttpFailure::Step::kRefusedUrl), static_cast<int>(failure.step));
 }
 
 TEST_F(Transfer, DownloadWritesTheBodyByteForByteReplacingAFile) {
     ScratchDir scratch(L"download");
     const std::wstring path = scratch.path() + L"pattern.bin";
-    ASSERT_TRUE(WriteBytes(path, "an older file"));
+    ASSERT_TRUE(WriteAll(path, "an older file"));
     ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
 
     ASSERT_TRUE(DownloadUrlToFile(m_server + L"/bin/pattern.bin", path));
     std::string expected;
     for (int i = 0; i < 300000; ++i) expected += static_cast<char>((i * 7 + i / 256) % 256);
-    EXPECT_TRUE(expected == ReadBytes(path)) << "the file differs from the served body";
+    EXPECT_TRUE(expected == ReadAll(path)) << "the file differs from the served body";
 }
 
 TEST_F(Transfer, FailedDownloadLeavesNoFile) {

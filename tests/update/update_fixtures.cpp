@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "support/Files.h"
+
 namespace UpdateTests {
 
 std::wstring FixturesDir() { return UPDATE_FIXTURES_W; }
@@ -11,32 +13,10 @@ std::wstring FixturesDir() { return UPDATE_FIXTURES_W; }
 std::wstring ZipFixture(const std::wstring& name) { return FixturesDir() + L"zips\\" + name; }
 
 std::wstring ServerUrl() {
-    const std::string text = ReadBytes(FixturesDir() + L"server.port");
+    const std::string text = TestSupport::ReadAll(FixturesDir() + L"server.port");
     const int port = std::atoi(text.c_str());
     if (port <= 0) return std::wstring();
     return L"http://127.0.0.1:" + std::to_wstring(port);
-}
-
-std::string ReadBytes(const std::wstring& path) {
-    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::string();
-    std::string bytes;
-    char buffer[65536];
-    DWORD got = 0;
-    while (::ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
-    ::CloseHandle(file);
-    return bytes;
-}
-
-bool WriteBytes(const std::wstring& path, const std::string& bytes) {
-    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const BOOL ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    ::CloseHandle(file);
-    return ok && written == bytes.size();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // What the update tests share: the fixture tree that CTest builds before them (see
-// make_fixtures.py), the address of the update-server stand-in, and file helpers.
+// make_fixtures.py), the address of the update-server stand-in, the files below a
+// folder, and a port that refuses connections.
 #pragma once
 
 #include <windows.h>
@@ -18,8 +19,6 @@ std::wstring ZipFixture(const std::wstring& name);   // FixturesDir() + "zips\\"
 // it does not run.
 std::wstring ServerUrl();
 
-std::string ReadBytes(const std::wstring& path);  // the whole file; empty when missing
-bool WriteBytes(const std::wstring& path, const std::string& bytes);
 
 // Paths of every file below folder, relative to it, in any order.
 std::vector<std::wstring> FilesBelow(const std::wstring& folder);

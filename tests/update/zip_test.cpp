@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Text.h"
+#include "support/Files.h"
 #include "support/TestPaths.h"
 #include "update/ZipExtract.h"
 #include "update_fixtures.h"
@@ -17,7 +19,7 @@ using namespace Corvane;
 using TestSupport::ScratchDir;
 using UpdateTests::FilesBelow;
 using UpdateTests::FixturesDir;
-using UpdateTests::ReadBytes;
+using TestSupport::ReadAll;
 using UpdateTests::ZipFixture;
 
 namespace {
@@ -112,11 +114,11 @@ TEST(ExtractZipToFolder, HostileNamesStayInsideTheFolderOrAreSkipped) {
                                        ExtractLimits(), &report));
 
         // The entry after the hostile one is always unpacked.
-        EXPECT_EQ("ok", ReadBytes(work + L"ok.txt"));
+        EXPECT_EQ("ok", ReadAll(work + L"ok.txt"));
         std::vector<std::wstring> expected = {L"ok.txt"};
         if (c.landsAt != nullptr) {
             expected.push_back(c.landsAt);
-            EXPECT_EQ(c.content, ReadBytes(work + c.landsAt));
+            EXPECT_EQ(c.content, ReadAll(work + c.landsAt));
         } else {
             EXPECT_EQ(1u, report.skipped);
         }
@@ -134,18 +136,21 @@ TEST(ExtractZipToFolder, HostileNamesStayInsideTheFolderOrAreSkipped) {
 struct LyingCase {
     const wchar_t* archive;
     const wchar_t* entry;  // never on disk afterwards, not even in part
+    const char* failure;   // the report's cause of the skip
 };
+
+const char kDataFailed[] = "its data failed (inflate, size, checksum or write)";
 
 TEST(ExtractZipToFolder, EntriesWhoseDataLiesLeaveNothingAndTheNextIsUnpacked) {
     const LyingCase cases[] = {
-        {L"huge-declared.zip", L"huge.bin"},         // 4 GiB declared, over the limit
-        {L"bomb.zip", L"bomb.bin"},                  // 64 MiB of zeros, over the limit
-        {L"understated-size.zip", L"bomb.bin"},      // inflates far past its declared size
-        {L"overstated-size.zip", L"short.bin"},      // ends before its declared size
-        {L"bad-checksum.zip", L"bad.txt"},
-        {L"corrupt-data.zip", L"corrupt.txt"},
-        {L"encrypted.zip", L"secret.txt"},
-        {L"unknown-method.zip", L"packed.txt"},
+        {L"huge-declared.zip", L"huge.bin", "its size is over a limit"},  // 4 GiB declared
+        {L"bomb.zip", L"bomb.bin", "its size is over a limit"},  // 64 MiB of zeros
+        {L"understated-size.zip", L"bomb.bin", kDataFailed},  // inflates far past its declared size
+        {L"overstated-size.zip", L"short.bin", kDataFailed},  // ends before its declared size
+        {L"bad-checksum.zip", L"bad.txt", kDataFailed},
+        {L"corrupt-data.zip", L"corrupt.txt", kDataFailed},
+        {L"encrypted.zip", L"secret.txt", "it is encrypted"},
+        {L"unknown-method.zip", L"packed.txt", "its data cannot be opened (method or header)"},
     };
     ExtractLimits limits;
     limits.maxEntryBytes = 1024 * 1024;  // small, so the bomb is built quickly at test time
@@ -156,8 +161,9 @@ TEST(ExtractZipToFolder, EntriesWhoseDataLiesLeaveNothingAndTheNextIsUnpacked) {
         ExtractReport report;
         ASSERT_TRUE(ExtractZipToFolder(ZipFixture(c.archive), work, limits, &report));
         EXPECT_FALSE(IsFile(work + c.entry));
-        EXPECT_EQ("ok", ReadBytes(work + L"ok.txt"));
+        EXPECT_EQ("ok", ReadAll(work + L"ok.txt"));
         EXPECT_EQ(std::vector<std::wstring>{L"ok.txt"}, report.written);
+        EXPECT_EQ(Base::Narrow(c.entry) + ": " + c.failure, report.failure);
     }
 }
 
@@ -170,7 +176,7 @@ TEST(ExtractZipToFolder, TotalSizeAndEntryCountAreBounded) {
     ExtractReport report;
     ASSERT_TRUE(ExtractZipToFolder(ZipFixture(L"many-large.zip"), large, limits, &report));
     ULONGLONG total = 0;
-    for (const std::wstring& file : FilesBelow(large)) total += ReadBytes(large + file).size();
+    for (const std::wstring& file : FilesBelow(large)) total += ReadAll(large + file).size();
     EXPECT_GT(total, 0u);
     EXPECT_LE(total, limits.maxTotalBytes);
     EXPECT_GT(report.skipped, 0u);
@@ -211,10 +217,10 @@ TEST(ExtractZipToFolder, FoldersAttributesTimesAndData) {
         EXPECT_EQ(0u, report.skipped);
 
         EXPECT_TRUE(IsFolder(work + L"empty"));
-        EXPECT_EQ("deep", ReadBytes(work + L"dir\\sub\\deep.txt"));
+        EXPECT_EQ("deep", ReadAll(work + L"dir\\sub\\deep.txt"));
         std::string lines;
         for (int i = 0; i < 10000; ++i) lines += "deflated line\n";
-        EXPECT_EQ(lines, ReadBytes(work + L"deflated.txt"));
+        EXPECT_EQ(lines, ReadAll(work + L"deflated.txt"));
 
         const DWORD readOnly = ::GetFileAttributesW((work + L"ro.txt").c_str());
         EXPECT_EQ(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE,
@@ -223,8 +229,8 @@ TEST(ExtractZipToFolder, FoldersAttributesTimesAndData) {
         // A Unix mode in the stored word is no Windows attribute (nor a creation flag).
         const DWORD unix = ::GetFileAttributesW((work + L"unix.txt").c_str());
         EXPECT_EQ(0u, unix & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
-        EXPECT_EQ("unix mode", ReadBytes(work + L"unix.txt"));
-        EXPECT_EQ("not flags", ReadBytes(work + L"flags.txt"));
+        EXPECT_EQ("unix mode", ReadAll(work + L"unix.txt"));
+        EXPECT_EQ("not flags", ReadAll(work + L"flags.txt"));
 
         // The stored local time 2001-02-03 04:05:06. Wine keeps access and write times;
         // a Linux file system has no settable creation time, so that one is not checked.
@@ -241,7 +247,7 @@ TEST(ExtractZipToFolder, NamesAreReadInTheAnsiCodePage) {
     ScratchDir scratch(L"zip-ansi");
     const std::wstring work = MakeWork(scratch, L"a");
     ASSERT_TRUE(ExtractZipToFolder(ZipFixture(L"ansi-name.zip"), work));
-    EXPECT_EQ("ansi", ReadBytes(work + L"caf\u00e9.txt"));
+    EXPECT_EQ("ansi", ReadAll(work + L"caf\u00e9.txt"));
 }
 
 // The fixture step plants links in linkcase\work: work\sub is a Unix symbolic link to
@@ -255,14 +261,14 @@ TEST(ExtractZipToFolder, NeverWritesThroughALinkInTheFolder) {
     const DWORD sub = ::GetFileAttributesW((work + L"sub").c_str());
     ASSERT_NE(INVALID_FILE_ATTRIBUTES, sub);
     ASSERT_NE(0u, sub & FILE_ATTRIBUTE_REPARSE_POINT) << "rerun the fixture step: work\\sub is no link";
-    ASSERT_EQ("original", ReadBytes(work + L"file.txt")) << "rerun the fixture step: work\\file.txt is no link";
+    ASSERT_EQ("original", ReadAll(work + L"file.txt")) << "rerun the fixture step: work\\file.txt is no link";
 
     ExtractReport report;
     ASSERT_TRUE(ExtractZipToFolder(ZipFixture(L"linkcase.zip"), work, ExtractLimits(), &report));
     EXPECT_FALSE(IsFile(base + L"outside\\planted.txt"));
     EXPECT_EQ(std::vector<std::wstring>{L"file.txt"}, report.written);
-    EXPECT_EQ("replaced", ReadBytes(work + L"file.txt"));
-    EXPECT_EQ("original", ReadBytes(base + L"outside\\victim.txt"));
+    EXPECT_EQ("replaced", ReadAll(work + L"file.txt"));
+    EXPECT_EQ("original", ReadAll(base + L"outside\\victim.txt"));
 
     // A folder that is itself a link is not unpacked into at all.
     EXPECT_FALSE(ExtractZipToFolder(ZipFixture(L"attributes.zip"), work + L"sub\\"));
@@ -288,7 +294,7 @@ TEST(ExtractZipToFolder, TheProgramToStartIsHeldAgainstChangesOnceWritten) {
     EXPECT_FALSE(::DeleteFileW(program.c_str()));
     EXPECT_FALSE(::MoveFileW(program.c_str(), (work + L"moved.txt").c_str()));
     // Readers, such as the system starting the program, still get in.
-    EXPECT_EQ("deep", ReadBytes(program));
+    EXPECT_EQ("deep", ReadAll(program));
 
     report.held.reset();
     EXPECT_TRUE(::DeleteFileW(program.c_str()));

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "render/Lock.h"
+#include "controls/ListLock.h"
 #include "vela/ControlHost.h"
 
 namespace Vela {
@@ -16,7 +16,10 @@ MControl::MControl(MObject* parent, unsigned id, CRect rect, int visible, int en
       m_rect(rect),
       m_visible(visible),
       m_enabled(enabled),
-      m_response(response) {}
+      m_response(response),
+      m_areaLock(std::make_unique<ListLock>()),
+      m_controlLock(std::make_unique<ListLock>()),
+      m_pendingLock(std::make_unique<ListLock>()) {}
 
 MControl::~MControl() {
     // The host must not reach a deleted control, through its timer lists, the caret, hover or
@@ -50,7 +53,7 @@ unsigned MControl::GetControlID() const { return m_id; }
 std::vector<MControl*>& MControl::GetControls() { return m_controls; }
 
 void MControl::ForEachControl(const std::function<void(MControl*)>& visit) {
-    LockScope lock(m_controlLock.get());
+    Base::LockScope lock(*m_controlLock);
     for (MControl* child : m_controls) visit(child);
 }
 
@@ -71,7 +74,7 @@ int MControl::RemoveControl(MControl* control) {
     if (m_host != nullptr && m_host->GetFocusControl() == control) {
         m_host->SetFocusControl(nullptr);
     }
-    LockScope lock(m_controlLock.get());
+    Base::LockScope lock(*m_controlLock);
     auto it = std::find(m_controls.begin(), m_controls.end(), control);
     if (it == m_controls.end()) return 0;
     if (m_hover == control) m_hover = nullptr;
@@ -82,11 +85,11 @@ int MControl::RemoveControl(MControl* control) {
 
 void MControl::RemoveAllControl() {
     {
-        LockScope lock(m_areaLock.get());
+        Base::LockScope lock(*m_areaLock);
         for (MControl* area : m_areas) DeleteChild(area);
         m_areas.clear();
     }
-    LockScope lock(m_controlLock.get());
+    Base::LockScope lock(*m_controlLock);
     m_hover = nullptr;
     for (MControl* control : m_controls) DeleteChild(control);
     m_controls.clear();
@@ -108,10 +111,10 @@ void MControl::LeaveMTimer() {
         }
     }
     {
-        LockScope lock(m_areaLock.get());
+        Base::LockScope lock(*m_areaLock);
         for (MControl* area : m_areas) area->LeaveMTimer();
     }
-    LockScope lock(m_controlLock.get());
+    Base::LockScope lock(*m_controlLock);
     for (MControl* control : m_controls) control->LeaveMTimer();
 }
 
@@ -200,7 +203,7 @@ void MControl::SendUpdate(CRect rect, int update) {
     // window's locks, so the request waits here until the window thread collects it.
     bool first = false;
     {
-        LockScope lock(m_pendingLock.get());
+        Base::LockScope lock(*m_pendingLock);
         if (m_pending) {
             RECT both;
             ::UnionRect(&both, &m_pendingRect, &rect);
@@ -220,17 +223,17 @@ void MControl::FlushUpdateRequests() {
     CRect rect;
     int update = 0;
     {
-        LockScope lock(m_pendingLock.get());
+        Base::LockScope lock(*m_pendingLock);
         std::swap(pending, m_pending);
         rect = m_pendingRect;
         update = m_pendingUpdate;
     }
     if (pending && m_parent != nullptr) m_parent->OnControlUpdate(rect, update ? 1 : 0, this);
     {
-        LockScope lock(m_areaLock.get());
+        Base::LockScope lock(*m_areaLock);
         for (MControl* area : m_areas) area->FlushUpdateRequests();
     }
-    LockScope lock(m_controlLock.get());
+    Base::LockScope lock(*m_controlLock);
     for (MControl* control : m_controls) control->FlushUpdateRequests();
 }
 
@@ -354,7 +357,7 @@ int MControl::OnControlKeyDown(unsigned key, unsigned, unsigned flags) {
 
 int MControl::SetControlFocus(int focus) {
     if (focus == 0) {
-        LockScope lock(m_controlLock.get());
+        Base::LockScope lock(*m_controlLock);
         for (MControl* control : m_controls) control->SetControlFocus(0);
     }
     return 0;

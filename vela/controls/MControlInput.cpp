@@ -1,7 +1,7 @@
 // MControl: routing of mouse, wheel, key and timer events down the tree.
 #include "vela/MControl.h"
 
-#include "render/Lock.h"
+#include "controls/ListLock.h"
 #include "vela/ControlHost.h"
 
 namespace Vela {
@@ -51,7 +51,7 @@ int MControl::OnMouseMove(unsigned flags, CPoint point) {
     {
         // Every child hears the move so it can update its own hover state; the last one that
         // takes it and contains its point becomes the hover child.
-        LockScope lock(m_controlLock.get());
+        Base::LockScope lock(*m_controlLock);
         for (MControl* child : m_controls) {
             const CPoint p = ChildPoint(child, point, translated);
             if (child->OnMouseMove(flags, p)) {
@@ -64,7 +64,7 @@ int MControl::OnMouseMove(unsigned flags, CPoint point) {
 }
 
 void MControl::HoverChildUnderPress(CPoint point, CPoint translated) {
-    LockScope lock(m_controlLock.get());
+    Base::LockScope lock(*m_controlLock);
     for (MControl* child : m_controls) {
         const CPoint p = ChildPoint(child, point, translated);
         if (child->PtInRect(p) && child->m_visible && child->m_enabled && child->m_response) {
@@ -170,7 +170,7 @@ int MControl::OnScroll(int kind, unsigned direction, CPoint point) {
     }
     if (!m_rect.PtInRect(point)) return 0;
     if (OnControlScroll(kind, direction, point)) return 1;
-    LockScope lock(m_controlLock.get());
+    Base::LockScope lock(*m_controlLock);
     for (MControl* child : m_controls) {
         if (child->PtInRect(point) && child->OnScroll(kind, direction, point)) return 1;
     }
@@ -185,7 +185,7 @@ int MControl::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
         if (!current->m_response) return 0;
         MControl* focused = nullptr;
         {
-            LockScope lock(current->m_controlLock.get());
+            Base::LockScope lock(*current->m_controlLock);
             for (MControl* child : current->m_controls) {
                 if (child->m_focused) {
                     focused = child;
@@ -208,7 +208,7 @@ int MControl::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
     }
     bool consumed = false;
     {
-        LockScope lock(current->m_controlLock.get());
+        Base::LockScope lock(*current->m_controlLock);
         for (MControl* child : current->m_controls) {
             if (child->OnKeyDown(key, repeat, flags)) {
                 consumed = true;
@@ -226,7 +226,7 @@ int MControl::OnTimer() {
     int result = OnControlTimer();
     // Never waits for the list: while another thread holds it (the window thread painting or
     // changing the list), the children miss this tick. See the lock rule in the header.
-    TryLockScope lock(m_controlLock.get());
+    Base::TryLockScope lock(*m_controlLock);
     if (!lock.held()) return result ? 1 : 0;
     for (MControl* child : m_controls) {
         if (child->m_runTimer && child->m_visible && child->OnTimer()) result = 1;

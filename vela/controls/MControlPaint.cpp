@@ -1,17 +1,10 @@
 // MControl: the cached renderings and the painting order of a control and its children.
 #include "vela/MControl.h"
 
-#include "render/Lock.h"
+#include "controls/ListLock.h"
+#include "render/Rects.h"
 
 namespace Vela {
-namespace {
-
-bool Intersects(const RECT& a, const RECT& b) {
-    RECT common;
-    return ::IntersectRect(&common, &a, &b) != FALSE;
-}
-
-}  // namespace
 
 void MControl::CacheDC::Create(HDC target, int width, int height) {
     Release();
@@ -51,7 +44,7 @@ int MControl::Draw(HDC& target, CRect clip) {
     // Order matters: the areas lie behind the control, the controls in front of it, and
     // later controls over earlier ones.
     {
-        LockScope lock(m_areaLock.get());
+        Base::LockScope lock(*m_areaLock);
         for (MControl* area : m_areas) {
             if (Intersects(area->m_rect, m_rect)) area->Draw(target, clip);
         }
@@ -62,7 +55,7 @@ int MControl::Draw(HDC& target, CRect clip) {
 }
 
 int MControl::DrawSubControls(HDC& target, CRect clip) {
-    LockScope lock(m_controlLock.get());
+    Base::LockScope lock(*m_controlLock);
     for (MControl* control : m_controls) {
         if (control->m_visible) control->Draw(target, clip);
     }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "controls/ListLock.h"
 #include "core/ControlFactory.h"
-#include "render/Lock.h"
 #include "vela/CScrollHorizontal.h"
 #include "vela/CScrollVertical.h"
 
@@ -43,7 +43,7 @@ MPanel::MPanel(MObject* parent, unsigned id, CRect rect, int visible)
       m_vertical(new CScrollVertical(this, 1, CRect(-5, 0, 0, 0), 1)),
       m_horizontal(new CScrollHorizontal(this, 2, CRect(0, -5, 0, 0), 1)) {
     m_dblClk = 1;
-    LockScope lock(m_controlLock.get());
+    Base::LockScope lock(*m_controlLock);
     m_controls.push_back(m_vertical);
     m_controls.push_back(m_horizontal);
 }
@@ -111,10 +111,10 @@ MControl* MPanel::CreateControl(unsigned kind, MObject* parent, const wchar_t* c
     if (control == nullptr) return nullptr;
     if (m_host != nullptr) control->SetManager(m_host);  // also its InitControl
     if (kind == 0) {
-        LockScope lock(m_areaLock.get());
+        Base::LockScope lock(*m_areaLock);
         m_areas.push_back(control);
     } else if (kind == 1) {
-        LockScope lock(m_controlLock.get());
+        Base::LockScope lock(*m_controlLock);
         m_controls.push_back(control);
     }
     return control;
@@ -126,7 +126,7 @@ int MPanel::DrawControl(HDC&, CRect) { return 1; }
 
 int MPanel::DrawSubControls(HDC& target, CRect clip) {
     const CRect visible = Intersection(m_rect, clip);
-    LockScope lock(m_controlLock.get());
+    Base::LockScope lock(*m_controlLock);
     if (!visible.IsEmpty()) {
         const CPoint offset = GetScrollOffset();
         CRect view = visible;  // the part to paint, in content coordinates
@@ -200,7 +200,7 @@ int MPanel::OnMousePointChange(CPoint& point) {
 int MPanel::OnCheckMouseResponse(unsigned, CPoint) { return 1; }
 
 long MPanel::OnWindowMessage(unsigned message, unsigned wParam, long lParam) {
-    LockScope lock(m_controlLock.get());
+    Base::LockScope lock(*m_controlLock);
     for (MControl* child : m_controls) {
         if (child->OnWindowMessage(message, wParam, lParam)) return 1;
     }
@@ -223,7 +223,7 @@ long MPanel::OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam)
 
 void MPanel::SetControlEnabled(int enabled) {
     MControlFont::SetControlEnabled(enabled);
-    LockScope lock(m_controlLock.get());
+    Base::LockScope lock(*m_controlLock);
     for (MControl* child : m_controls) {
         if ((child->IsEnabled() != 0) != (enabled != 0)) child->SetEnabled(enabled);
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "render/Lock.h"
+#include "controls/ListLock.h"
 
 namespace Vela {
 namespace {
@@ -172,7 +172,7 @@ void MScroll::SetControlRect(CRect rect) {
     MControlFont::SetControlRect(rect);
     if (m_autoPage) m_page = 0;  // the automatic page follows the bar's length
     SetRange();
-    LockScope lock(m_controlLock.get());
+    Base::LockScope lock(*m_controlLock);
     for (MControl* child : m_controls) {
         if ((child->IsVisible() != 0) != (m_scrollable != 0)) child->SetVisible(m_scrollable);
         CRect place;

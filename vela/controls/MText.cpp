@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "render/Lock.h"
+#include "controls/ListLock.h"
 
 namespace Vela {
 namespace {
@@ -42,7 +42,7 @@ long MText::OnMessage(unsigned id, unsigned code, unsigned, long) {
 void MText::SetControlRect(CRect rect) {
     m_rect = rect;
     if (!m_scroll) return;
-    LockScope lock(m_controlLock.get());
+    Base::LockScope lock(*m_controlLock);
     for (MControl* child : m_controls) {
         if (child->GetControlID() == kScrollBarId) {
             child->SetRect(CRect(rect.right - m_scrollWidth, rect.top, rect.right, rect.bottom));

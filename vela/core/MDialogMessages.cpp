@@ -4,10 +4,14 @@
 namespace Vela {
 namespace {
 
+// Bit 3 of the class-specific low word of the style (0x8; a dialog class reads it as
+// DS_FIXEDSYS). WM_CREATE sets it on every dialog window.
+const DWORD kClassStyleBit3 = 0x00000008;
 // WM_CREATE keeps everything but the caption and the sizing frame, and adds clip-siblings,
-// clip-children and the low style bit 0x8.
-const DWORD kStyleKept = 0xFF3BFFFF;
-const DWORD kStyleAdded = 0x06000008;
+// clip-children and the class style bit 3.
+const DWORD kStyleKept = ~static_cast<DWORD>(WS_CAPTION | WS_THICKFRAME);
+const DWORD kStyleAdded = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | kClassStyleBit3;
+static_assert(kStyleKept == 0xFF3BFFFF && kStyleAdded == 0x06000008, "the dialog's style masks");
 
 CPoint PointOf(LPARAM lparam) { return CPoint(lparam); }  // sign-extended words
 

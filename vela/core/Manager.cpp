@@ -3,7 +3,12 @@
 #include <objbase.h>
 #include <ole2.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <map>
+
+#include "base/Report.h"
+#include "core/Keys.h"
 
 namespace Vela {
 
@@ -23,8 +28,6 @@ std::map<MWindow*, int>& WindowRegistry() {
     static std::map<MWindow*, int> registry;
     return registry;
 }
-
-bool KeyDown(int key) { return ::GetAsyncKeyState(key) != 0; }
 }  // namespace
 
 void Manager::SetInstance(HINSTANCE instance) { m_hInstance = instance; }
@@ -72,7 +75,7 @@ void Manager::AddWnd(MWindow* window) { WindowRegistry()[window] = 0; }
 void Manager::DeleteWnd(MWindow* window) { WindowRegistry().erase(window); }
 
 int Manager::PreTranslateMessage(MSG* /*msg*/) {
-    return KeyDown(VK_MENU) && KeyDown(VK_F4) ? 1 : 0;
+    return KeyDownNow(VK_MENU) && KeyDownNow(VK_F4) ? 1 : 0;
 }
 
 void Manager::MessageLoop() {
@@ -85,6 +88,40 @@ void Manager::MessageLoop() {
     }
 }
 
-void M_Trace(const wchar_t* /*format*/, ...) {}
+namespace {
+
+std::atomic<MTraceSink>& TraceSink() {
+    static std::atomic<MTraceSink> sink{nullptr};
+    return sink;
+}
+
+void TraceFormatted(int level, const wchar_t* format, va_list args) {
+    const MTraceSink sink = TraceSink().load();
+    if (sink == nullptr) return;
+    if (REPORT_IF(format == nullptr)) return;
+    wchar_t line[256];
+    // Cut at the buffer's end when longer (the count leaves room for the terminator).
+    ::_vsnwprintf(line, 255, format, args);
+    line[255] = L'\0';
+    sink(level, line);
+}
+
+}  // namespace
+
+void M_SetTraceSink(MTraceSink sink) { TraceSink().store(sink); }
+
+void M_TraceLevel(int level, const wchar_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    TraceFormatted(level, format, args);
+    va_end(args);
+}
+
+void M_Trace(const wchar_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    TraceFormatted(MTraceInfo, format, args);
+    va_end(args);
+}
 
 }  // namespace Vela

@@ -1,22 +1,27 @@
-// PaintManager: construction, the window it manages, its life, the appearance setters and
-// the thin window services.
+// PaintManager: life and appearance. Construction, the window it manages, its life, the
+// appearance setters (with the shadow settings, which go to the window's drop shadow) and the
+// thin window services.
 #include "vela/PaintManager.h"
 
-#include <commctrl.h>
-
-#include "core/Module.h"
+#include "core/PaintManagerParts.h"
 #include "render/FrameSurface.h"
 #include "vela/MControl.h"
+#include "vela/MShadow.h"
 #include "vela/MWindow.h"
+#include "vela/Manager.h"
 
 namespace Vela {
 
-PaintManager::PaintManager() : m_store(std::make_unique<PaintStore>()) {
-    for (CRITICAL_SECTION* lock : {&m_areaLock, &m_controlLock, &m_mtimerLock, &m_imageLock,
-                                   &m_timerLock, &m_fontLock}) {
-        ::InitializeCriticalSection(lock);
-    }
-}
+PaintManager::PaintManager()
+    : m_shadow(std::make_unique<MShadow>()),
+      m_store(std::make_unique<PaintStore>()),
+      m_timers(std::make_unique<ControlTimerTable>()),
+      m_mtimerLock(std::make_unique<ListLock>()),
+      m_images(std::make_unique<ImageRegistry>()),
+      m_fonts(std::make_unique<FontRegistry>()),
+      m_areaLock(std::make_unique<ListLock>()),
+      m_controlLock(std::make_unique<ListLock>()),
+      m_dragImage(std::make_unique<DragImage>()) {}
 
 PaintManager::~PaintManager() {
     // The multimedia ticks call into this object: stop them while it is still whole
@@ -24,17 +29,12 @@ PaintManager::~PaintManager() {
     RKTimer::KillTimer();
     if (m_tooltip != nullptr && ::IsWindow(m_tooltip)) ::DestroyWindow(m_tooltip);
     m_tooltip = nullptr;
-    if (m_dragBitmap != nullptr) ::DeleteObject(m_dragBitmap);
-    m_dragBitmap = nullptr;
+    m_dragImage->bitmap.reset();
     DestroyData();
     // A manager that was never initialised may still hold controls and resources.
     ClearAllControls();
     ClearImgResInfo();
     ClearTempFont();
-    for (CRITICAL_SECTION* lock : {&m_areaLock, &m_controlLock, &m_mtimerLock, &m_imageLock,
-                                   &m_timerLock, &m_fontLock}) {
-        ::DeleteCriticalSection(lock);
-    }
 }
 
 // --- Lifecycle ---------------------------------------------------------------------------------
@@ -94,14 +94,6 @@ PaintManager* PaintManager::GetPaintManager() { return this; }
 HWND PaintManager::GetPaintWnd() { return m_hwnd; }
 int PaintManager::IsLayered() { return m_layered; }
 MControl* PaintManager::GetFocusControl() { return m_focus; }
-void PaintManager::SetTooltipCtrlID(int id) { m_tooltipCtrlId = id; }
-int PaintManager::GetTooltipCtrlID() { return m_tooltipCtrlId; }
-
-void PaintManager::PostControlUpdates() {
-    // Any thread. One message at a time: the flag is cleared when the message is handled.
-    if (m_hwnd == nullptr || m_flushPosted.exchange(true)) return;
-    if (!::PostMessageW(m_hwnd, kFlushUpdatesMessage, 0, 0)) m_flushPosted = false;
-}
 
 // --- Appearance --------------------------------------------------------------------------------
 
@@ -131,6 +123,36 @@ UINT PaintManager::GetScrollVID() { return m_scrollV; }
 UINT PaintManager::GetScrollHID() { return m_scrollH; }
 void PaintManager::SetDefaultEnabledColor(COLORREF color) { m_enabledColor = color; }
 COLORREF PaintManager::GetDefaultEnabledColor() { return m_enabledColor; }
+
+// --- Shadow settings ---------------------------------------------------------------------------
+
+void PaintManager::CreateShadow(int show, int flag) {
+    MShadow::Initialize(Manager::GetInstance(), flag);
+    m_shadow->ShowShadow(show);
+    m_shadow->Create(this);
+}
+
+int PaintManager::SetSize(int size) { return m_shadow->SetSize(size); }
+int PaintManager::SetSharpness(unsigned value) { return m_shadow->SetSharpness(value); }
+int PaintManager::SetDarkness(unsigned value) { return m_shadow->SetDarkness(value); }
+int PaintManager::SetPosition(int x, int y) { return m_shadow->SetPosition(x, y); }
+int PaintManager::SetShadowColor(COLORREF color) { return m_shadow->SetColor(color); }
+
+int PaintManager::SetShadowImage(const wchar_t* fileName, CRect corners) {
+    m_shadow->SetImage(fileName);
+    m_shadow->SetShadowCorner(corners);  // kept only when no value is negative
+    return 1;
+}
+
+int PaintManager::SetShadowImage(UINT id, CRect corners) {
+    m_shadow->SetImage(id);
+    m_shadow->SetShadowCorner(corners);
+    return 1;
+}
+
+void PaintManager::SetShadowShow(int show) { m_shadow->ShowShadow(show); }
+void PaintManager::DisableShadow(int flag) { m_shadow->DisableShadow(flag); }
+MShadow& PaintManager::GetShadow() { return *m_shadow; }
 
 // --- Window services ---------------------------------------------------------------------------
 

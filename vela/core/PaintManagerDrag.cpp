@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/Handles.h"
+#include "core/PaintManagerParts.h"
 
 namespace Vela {
 namespace {
@@ -294,19 +294,19 @@ int PaintManager::StartDrag() {
     ::ReleaseCapture();
     m_captured = 0;
 
-    CIDropSource* source = new CIDropSource;  // one reference, released below
-    CIDataObject* data = new CIDataObject;    // one reference, released below
-    if (m_dragBitmap != nullptr) {
+    ComPtr<CIDropSource> source(new CIDropSource);  // the one reference of each
+    ComPtr<CIDataObject> data(new CIDataObject);
+    if (HBITMAP dragBitmap = m_dragImage->bitmap.get()) {
         FORMATETC bitmapFormat = {CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI};
         STGMEDIUM bitmapMedium = {};
         bitmapMedium.tymed = TYMED_GDI;
-        bitmapMedium.hBitmap = CopyBitmap(m_dragBitmap);
+        bitmapMedium.hBitmap = CopyBitmap(dragBitmap);
         if (bitmapMedium.hBitmap != nullptr) data->SetData(&bitmapFormat, &bitmapMedium, TRUE);
 
         FORMATETC metaFormat = {CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF};
         STGMEDIUM metaMedium = {};
         metaMedium.tymed = TYMED_ENHMF;
-        metaMedium.hEnhMetaFile = BitmapMetafile(m_dragBitmap, m_paintDC);
+        metaMedium.hEnhMetaFile = BitmapMetafile(dragBitmap, m_paintDC);
         if (metaMedium.hEnhMetaFile != nullptr) data->SetData(&metaFormat, &metaMedium, TRUE);
 
         // The system drag image, held at its centre; the helper takes the bitmap it is given.
@@ -315,22 +315,20 @@ int PaintManager::StartDrag() {
         if (SUCCEEDED(::CoCreateInstance(CLSID_DragDropHelper, nullptr, CLSCTX_INPROC_SERVER,
                                          IID_IDragSourceHelper,
                                          reinterpret_cast<void**>(helper.put()))) &&
-            ::GetObjectW(m_dragBitmap, sizeof(info), &info) != 0) {
+            ::GetObjectW(dragBitmap, sizeof(info), &info) != 0) {
             SHDRAGIMAGE image = {};
             image.sizeDragImage = {info.bmWidth, info.bmHeight};
             image.ptOffset = {info.bmWidth / 2, info.bmHeight / 2};
-            image.hbmpDragImage = CopyBitmap(m_dragBitmap);
+            image.hbmpDragImage = CopyBitmap(dragBitmap);
             image.crColorKey = ::GetSysColor(COLOR_WINDOW);
-            if (FAILED(helper.get()->InitializeFromBitmap(&image, data)) &&
+            if (FAILED(helper->InitializeFromBitmap(&image, data.get())) &&
                 image.hbmpDragImage != nullptr) {
                 ::DeleteObject(image.hbmpDragImage);
             }
         }
     }
     DWORD effect = DROPEFFECT_NONE;
-    ::DoDragDrop(data, source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
-    source->Release();
-    data->Release();
+    ::DoDragDrop(data.get(), source.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
     m_dragPending = 0;
     m_pressed = 0;
     ::ClipCursor(nullptr);

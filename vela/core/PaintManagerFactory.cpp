@@ -1,10 +1,11 @@
-// PaintManager: the control factory (class name to control) and the two control lists.
+// PaintManager: the factory (class name to control) and the two control lists, which own
+// the controls.
 #include "vela/PaintManager.h"
 
 #include <algorithm>
 
 #include "core/ControlFactory.h"
-#include "render/Lock.h"
+#include "core/PaintManagerParts.h"
 #include "vela/CArea.h"
 #include "vela/CCheckButton.h"
 #include "vela/CRadioButton.h"
@@ -95,10 +96,10 @@ MControl* PaintManager::CreateControl(int kind, MObject* parent, const wchar_t* 
     if (control == nullptr) return nullptr;
     control->SetManager(this);  // also calls InitControl with this manager
     if (kind == 0) {
-        LockScope lock(&m_areaLock);
+        ControlListScope lock(*m_areaLock);
         m_areas.push_back(control);
     } else if (kind == 1) {
-        LockScope lock(&m_controlLock);
+        ControlListScope lock(*m_controlLock);
         m_controls.push_back(control);
     }
     return control;  // other kinds: the caller owns it
@@ -109,7 +110,7 @@ MControl* PaintManager::CreateControl(int kind, MObject* parent, const wchar_t* 
 std::vector<MControl*>& PaintManager::GetControls() { return m_controls; }
 
 void PaintManager::ForEachControl(const std::function<void(MControl*)>& visit) {
-    LockScope lock(&m_controlLock);
+    ControlListScope lock(*m_controlLock);
     for (MControl* control : m_controls) {
         if (control != nullptr) visit(control);
     }
@@ -138,44 +139,52 @@ void PaintManager::ForgetControl(MControl* removed) {
     // focus (cleared quietly, the control is going), the caret owner and its window timers.
     // (The multimedia-timer list is the control's own to leave: MControl::LeaveMTimer.)
     if (removed == nullptr) return;
+    // Whoever deletes a control takes it out of the manager's lists and off the multimedia
+    // list first; one that is still there is being freed while the manager can reach it.
+    // It leaves them here, so that nothing of the manager reaches it afterwards.
+    for (auto* list : {&m_areas, &m_controls}) {
+        ControlListScope lock(list == &m_areas ? *m_areaLock : *m_controlLock);
+        auto found = std::find(list->begin(), list->end(), removed);
+        if (REPORT_IF(found != list->end())) list->erase(found);
+    }
+    {
+        MTimerListScope lock(*m_mtimerLock);
+        auto found = std::find(m_mtimerList.begin(), m_mtimerList.end(), removed);
+        if (REPORT_IF(found != m_mtimerList.end())) {
+            m_mtimerList.erase(std::remove(found, m_mtimerList.end(), removed),
+                               m_mtimerList.end());
+        }
+    }
     if (InSubtree(removed, m_hover)) m_hover = nullptr;
     if (InSubtree(removed, m_focus)) m_focus = nullptr;
     if (InSubtree(removed, m_caretOwner)) m_caretOwner = nullptr;
-    LockScope lock(&m_timerLock);
-    for (auto it = m_timers.begin(); it != m_timers.end();) {
-        if (InSubtree(removed, it->control)) {
-            if (!it->killed && it->window != nullptr) ::KillTimer(it->window, it->nativeId);
-            it = m_timers.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    m_timers->Forget([removed](MControl* control) { return InSubtree(removed, control); });
 }
 
-// Each control leaves its list under the list's lock and is then forgotten and deleted
-// outside it, so no two of the manager's locks are held at once.
+// Each control leaves its list under the list's lock, then the multimedia list (no tick may
+// reach it while it is destroyed), is forgotten and deleted, outside the list's lock.
 void PaintManager::RemoveControl(MControl* control) {
     if (control == nullptr) return;
     {
-        LockScope lock(&m_controlLock);
+        ControlListScope lock(*m_controlLock);
         auto found = std::find(m_controls.begin(), m_controls.end(), control);
         if (found == m_controls.end()) return;
         m_controls.erase(found);
     }
+    control->LeaveMTimer();
     ForgetControl(control);
-    control->LeaveMTimer();  // no tick may reach it while it is destroyed
     delete control;
 }
 
 void PaintManager::ClearAreaControls() {
     std::vector<MControl*> areas;
     {
-        LockScope lock(&m_areaLock);
+        ControlListScope lock(*m_areaLock);
         areas.swap(m_areas);
     }
     for (MControl* area : areas) {
-        ForgetControl(area);
         area->LeaveMTimer();
+        ForgetControl(area);
         delete area;
     }
 }
@@ -183,12 +192,12 @@ void PaintManager::ClearAreaControls() {
 void PaintManager::ClearControls() {
     std::vector<MControl*> controls;
     {
-        LockScope lock(&m_controlLock);
+        ControlListScope lock(*m_controlLock);
         controls.swap(m_controls);
     }
     for (MControl* control : controls) {
-        ForgetControl(control);
         control->LeaveMTimer();
+        ForgetControl(control);
         delete control;
     }
 }

@@ -1,10 +1,10 @@
-// PaintManager: the message dispatcher and the mouse: hover tracking, presses, capture, the
+// PaintManager: input, the message dispatcher and the mouse: hover tracking, presses, capture, the
 // window drag, the wheel and deactivation.
 #include "vela/PaintManager.h"
 
 #include <cstdlib>
 
-#include "render/Lock.h"
+#include "core/PaintManagerParts.h"
 #include "vela/MControl.h"
 
 namespace Vela {
@@ -21,20 +21,12 @@ bool Responds(MControl* control, UINT keys, CPoint point) {
 
 long PaintManager::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == kFlushUpdatesMessage) {
-        // Repaint requests recorded by multimedia ticks, delivered here on the window thread.
-        // The flag is cleared first, so a request made while flushing posts again.
-        m_flushPosted = false;
-        {
-            LockScope lock(&m_areaLock);
-            for (MControl* area : m_areas) area->FlushUpdateRequests();
-        }
-        LockScope lock(&m_controlLock);
-        for (MControl* control : m_controls) control->FlushUpdateRequests();
+        FlushControlUpdates();
         return 1;
     }
     {
         // A control that takes the message leaves it to default processing.
-        LockScope lock(&m_controlLock);
+        ControlListScope lock(*m_controlLock);
         for (MControl* control : m_controls) {
             if (control != nullptr &&
                 control->OnWindowMessage(message, static_cast<unsigned>(wparam),
@@ -168,7 +160,7 @@ int PaintManager::OnMouseMove(UINT keys, CPoint point) {
     }
     MControl* hover = nullptr;
     {
-        LockScope lock(&m_controlLock);
+        ControlListScope lock(*m_controlLock);
         for (MControl* control : m_controls) {
             if (control == nullptr) continue;
             control->OnMouseMove(keys, point);
@@ -200,8 +192,7 @@ int PaintManager::OnLButtonDown(UINT keys, CPoint point) {
     if (m_hover != nullptr && Responds(m_hover, keys, point)) {
         if (m_hover->IsDragDrop() && m_hover->IsEnabled()) {
             m_dragPending = 1;
-            if (m_dragBitmap != nullptr) ::DeleteObject(m_dragBitmap);
-            m_dragBitmap = m_hover->GetControlDropBitmap();
+            m_dragImage->bitmap.reset(m_hover->GetControlDropBitmap());
         }
         m_pressed = 1;
         m_focus = m_hover;
@@ -326,7 +317,7 @@ int PaintManager::OnMouseWheel(UINT, int delta, CPoint screenPoint) {
             handled = 1;
             continue;
         }
-        LockScope lock(&m_controlLock);
+        ControlListScope lock(*m_controlLock);
         for (MControl* control : m_controls) {
             if (control != nullptr && control->OnScroll(1, direction, point)) {
                 handled = 1;

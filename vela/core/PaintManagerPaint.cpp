@@ -1,25 +1,19 @@
-// PaintManager: the paint pipeline, the background, the temperature overlay, the message and
-// progress panel with its timers, repaint requests and control snapshots.
+// PaintManager: painting. The paint pipeline, the background, the temperature overlay, the
+// message and progress panel with its timers, and control snapshots.
 #include "vela/PaintManager.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "core/PaintManagerParts.h"
 #include "render/FrameSurface.h"
-#include "render/Handles.h"
-#include "render/Lock.h"
 #include "vela/MControl.h"
 #include "vela/MRender.h"
 #include "vela/Manager.h"
 
 namespace Vela {
 namespace {
-
-bool Intersects(const RECT& a, const RECT& b) {
-    RECT common;
-    return ::IntersectRect(&common, &a, &b) != FALSE;
-}
 
 // The update rectangle clipped to the bitmap, as rows and columns of the bottom-up DIB.
 template <class PixelOp>
@@ -69,52 +63,6 @@ LayeredUpdateFn IndirectLayeredUpdate() {
 }
 
 }  // namespace
-
-// --- Invalidation ------------------------------------------------------------------------------
-
-void PaintManager::Invalidate() {
-    if (m_hwnd != nullptr) ::InvalidateRect(m_hwnd, nullptr, FALSE);
-}
-
-void PaintManager::InvalidateRect(CRect rect, int erase) {
-    if (m_hwnd == nullptr) return;
-    // A layered window keeps its frame: only the rectangle is painted again and handed over.
-    ::InvalidateRect(m_hwnd, &rect, m_layered ? TRUE : erase);
-}
-
-long PaintManager::OnControlUpdate(CRect rect, int mark, MControl* control) {
-    if (control == nullptr) return 0;
-    CRect dirty = rect;
-    if (mark) control->SetUpdate(0, m_fillColor);
-    if (m_initialised) {
-        // Controls painted after the requesting one would be painted over by it: they are
-        // marked and repainted as well. Compared with the requested rectangle, not with the
-        // growing dirty one, so the dirty area grows only by direct overlaps.
-        bool met = false;
-        auto walk = [&](std::vector<MControl*>& list, CRITICAL_SECTION* lock) {
-            LockScope scope(lock);
-            for (MControl* entry : list) {
-                if (entry == nullptr) continue;
-                if (!met) {
-                    met = entry == control;
-                    continue;
-                }
-                const CRect entryRect = entry->GetRect();
-                if (entry->IsVisible() && Intersects(entryRect, rect)) {
-                    entry->SetUpdate(0, m_fillColor);
-                    RECT both;
-                    ::UnionRect(&both, &dirty, &entryRect);
-                    dirty = both;
-                }
-            }
-        };
-        walk(m_areas, &m_areaLock);
-        walk(m_controls, &m_controlLock);
-    }
-    if (m_hwnd == nullptr) return 0;
-    ::InvalidateRect(m_hwnd, &dirty, m_layered ? TRUE : FALSE);
-    return 0;
-}
 
 // --- The paint pipeline ------------------------------------------------------------------------
 
@@ -267,6 +215,14 @@ void PaintManager::PaintFrameOn(Gdiplus::Graphics& graphics, HDC dc, unsigned ch
     if (bits == nullptr || width <= 0 || height <= 0) return;
     update = ClipToImage(update, width, height);
     if (update.IsEmpty()) return;
+    // A control that paints a frame (or runs the messages) while it is drawn would paint
+    // into the frame being built: the inner paint is left out.
+    if (REPORT_IF(m_painting)) return;
+    m_painting = true;
+    struct PaintingEnds {
+        bool& painting;
+        ~PaintingEnds() { painting = false; }
+    } ends{m_painting};
     ::GdiFlush();
     // The background is drawn once per size onto a clear bitmap; each paint copies its rows
     // of the update rectangle. So the rectangle starts as the background alone, and on a
@@ -307,12 +263,12 @@ void PaintManager::PaintFrameOn(Gdiplus::Graphics& graphics, HDC dc, unsigned ch
 
 void PaintManager::DrawControl(HDC& dc, CRect rect) {
     {
-        LockScope lock(&m_areaLock);
+        ControlListScope lock(*m_areaLock);
         for (MControl* area : m_areas) {
             if (area != nullptr) area->Draw(dc, rect);
         }
     }
-    LockScope lock(&m_controlLock);
+    ControlListScope lock(*m_controlLock);
     for (MControl* control : m_controls) {
         if (control != nullptr) control->Draw(dc, rect);
     }
@@ -491,17 +447,6 @@ HBITMAP PaintManager::GetDropBitmap(MControl* control, CRect rect, COLORREF) {
     const CRect bounds = control->GetRect();
     return Snapshot(control, bounds, CPoint(bounds.left + rect.left, bounds.top + rect.top),
                     rect.Size());
-}
-
-HBITMAP PaintManager::GenerateBitmap(MControl* control, CRect rect, COLORREF color) {
-    HBITMAP bitmap = Snapshot(control, rect, rect.TopLeft(), rect.Size());
-    if (bitmap != nullptr && color > 0xFFFFFF) {
-        MemoryDC dc(::CreateCompatibleDC(nullptr));
-        Selection selected(dc.get(), bitmap);
-        const CRect all(0, 0, rect.Width(), rect.Height());
-        MRender::DrawColor(dc.get(), all, static_cast<Gdiplus::ARGB>(color));
-    }
-    return bitmap;
 }
 
 }  // namespace Vela

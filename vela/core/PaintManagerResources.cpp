@@ -1,10 +1,9 @@
-// PaintManager: the background image, the image registry, the font registry and the shadow
-// settings, which go to the window's drop shadow.
+// PaintManager: resources. The background image, the image registry and the font registry.
 #include "core/SkinFolder.h"
 #include "vela/PaintManager.h"
 
 #include "core/Module.h"
-#include "render/Lock.h"
+#include "core/PaintManagerParts.h"
 #include "vela/MRender.h"
 #include "vela/Manager.h"
 
@@ -52,8 +51,7 @@ int PaintManager::LoadBKImage(UINT id, const wchar_t* type) {
 
 // --- Image registry ----------------------------------------------------------------------------
 
-ImgResInfo* PaintManager::LoadImgResInfo(std::unique_ptr<ImgResInfo> entry,
-                                         Gdiplus::Image* image) {
+ImgResInfo* ImageRegistry::Load(std::unique_ptr<ImgResInfo> entry, Gdiplus::Image* image) {
     entry->image.reset(image);
     if (!entry->image || entry->image->GetWidth() == 0) return nullptr;
     // A frame count below 1 counts as one frame: the width is divided by it.
@@ -63,32 +61,30 @@ ImgResInfo* PaintManager::LoadImgResInfo(std::unique_ptr<ImgResInfo> entry,
     return entry.release();
 }
 
-ImgResInfo* PaintManager::AddImgResInfo(const wchar_t* name, int count) {
+ImgResInfo* ImageRegistry::Add(const wchar_t* name, int count) {
     if (name == nullptr) return nullptr;
-    LockScope lock(&m_imageLock);
-    auto found = m_imagesByName.find(name);
-    if (found != m_imagesByName.end()) return found->second.get();
+    Base::LockScope lock(m_lock);
+    auto found = m_byName.find(name);
+    if (found != m_byName.end()) return found->second.get();
     auto entry = std::make_unique<ImgResInfo>();
     entry->frameCount = count;
     entry->name = name;
-    ImgResInfo* loaded =
-        LoadImgResInfo(std::move(entry), MRender::LoadImageFromFile(SkinPath(name)));
+    ImgResInfo* loaded = Load(std::move(entry), MRender::LoadImageFromFile(SkinPath(name)));
     if (loaded == nullptr) return nullptr;  // nothing registered: a later call tries again
-    m_imagesByName[name].reset(loaded);
+    m_byName[name].reset(loaded);
     return loaded;
 }
 
-ImgResInfo* PaintManager::AddImgResInfo(UINT id, const wchar_t* type, int count,
-                                        int fromApplication) {
-    LockScope lock(&m_imageLock);
-    auto& registry = fromApplication ? m_imagesByAppId : m_imagesByLibId;
+ImgResInfo* ImageRegistry::Add(UINT id, const wchar_t* type, int count, int fromApplication) {
+    Base::LockScope lock(m_lock);
+    auto& registry = fromApplication ? m_byAppId : m_byLibId;
     auto found = registry.find(id);
     if (found != registry.end()) return found->second.get();
     HINSTANCE module = fromApplication ? Manager::GetInstance() : LibraryModule();
     auto entry = std::make_unique<ImgResInfo>();
     entry->frameCount = count;
     entry->resourceId = id;
-    ImgResInfo* loaded = LoadImgResInfo(
+    ImgResInfo* loaded = Load(
         std::move(entry), MRender::LoadImageFromIDResource(id, type != nullptr ? type : L"",
                                                            module));
     if (loaded == nullptr) return nullptr;
@@ -96,56 +92,65 @@ ImgResInfo* PaintManager::AddImgResInfo(UINT id, const wchar_t* type, int count,
     return loaded;
 }
 
-void PaintManager::ClearImgResInfo() {
-    LockScope lock(&m_imageLock);
-    m_imagesByName.clear();
-    m_imagesByAppId.clear();
-    m_imagesByLibId.clear();
+void ImageRegistry::Clear() {
+    Base::LockScope lock(m_lock);
+    m_byName.clear();
+    m_byAppId.clear();
+    m_byLibId.clear();
 }
+
+ImgResInfo* PaintManager::AddImgResInfo(const wchar_t* name, int count) {
+    return m_images->Add(name, count);
+}
+
+ImgResInfo* PaintManager::AddImgResInfo(UINT id, const wchar_t* type, int count,
+                                        int fromApplication) {
+    return m_images->Add(id, type, count, fromApplication);
+}
+
+void PaintManager::ClearImgResInfo() { m_images->Clear(); }
 
 // --- Font registry -----------------------------------------------------------------------------
 
-void PaintManager::AddGDITempFont(UINT id) {
+void FontRegistry::AddGdiFont(UINT id) {
     DWORD size = 0;
     const void* data = FontResource(id, &size);
     if (data == nullptr || size == 0) return;
     DWORD fonts = 0;
     HANDLE added = ::AddFontMemResourceEx(const_cast<void*>(data), size, nullptr, &fonts);
     if (added == nullptr) return;
-    LockScope lock(&m_fontLock);
+    Base::LockScope lock(m_lock);
     m_memoryFonts.push_back(added);
 }
 
-Gdiplus::FontFamily* PaintManager::RegisterFamily(const std::wstring& name, FontEntry entry) {
-    LockScope lock(&m_fontLock);
-    FontEntry& slot = m_fonts[name];
+Gdiplus::FontFamily* FontRegistry::Register(const std::wstring& name, Entry entry) {
+    Base::LockScope lock(m_lock);
+    Entry& slot = m_fonts[name];
     slot = std::move(entry);  // an earlier family of that name goes with its collection
     return slot.family.get();
 }
 
-// The first family of a private collection that a font was just added to (added: how
-// that went), kept with its collection under name; null when there is none.
-Gdiplus::FontFamily* PaintManager::RegisterCollection(
+Gdiplus::FontFamily* FontRegistry::RegisterCollection(
     const std::wstring& name, std::unique_ptr<Gdiplus::PrivateFontCollection> collection,
     Gdiplus::Status added) {
     if (added != Gdiplus::Ok || collection->GetFamilyCount() < 1) return nullptr;
-    FontEntry entry;
+    Entry entry;
     entry.collection = std::move(collection);
     entry.family = std::make_unique<Gdiplus::FontFamily>();
     int found = 0;
     entry.collection->GetFamilies(1, entry.family.get(), &found);
     if (found < 1) return nullptr;
-    return RegisterFamily(name, std::move(entry));
+    return Register(name, std::move(entry));
 }
 
-Gdiplus::FontFamily* PaintManager::AddTempFont(const std::wstring& name,
-                                               const std::wstring& filePath) {
+Gdiplus::FontFamily* FontRegistry::AddFile(const std::wstring& name,
+                                           const std::wstring& filePath) {
     auto collection = std::make_unique<Gdiplus::PrivateFontCollection>();
     const Gdiplus::Status added = collection->AddFontFile(filePath.c_str());
     return RegisterCollection(name, std::move(collection), added);
 }
 
-Gdiplus::FontFamily* PaintManager::AddTempFont(const std::wstring& name, UINT id) {
+Gdiplus::FontFamily* FontRegistry::AddResource(const std::wstring& name, UINT id) {
     DWORD size = 0;
     const void* data = FontResource(id, &size);
     if (data == nullptr || size == 0) return nullptr;
@@ -154,63 +159,50 @@ Gdiplus::FontFamily* PaintManager::AddTempFont(const std::wstring& name, UINT id
     return RegisterCollection(name, std::move(collection), added);
 }
 
-Gdiplus::FontFamily* PaintManager::FindTempFont(const wchar_t*) {
-    // The name asked for is not consulted: controls and overlays draw in the library's
-    // default family.
+Gdiplus::FontFamily* FontRegistry::FindDefault() {
     const std::wstring name = Manager::GetFontName();
     {
-        LockScope lock(&m_fontLock);
+        Base::LockScope lock(m_lock);
         auto found = m_fonts.find(name);
         if (found != m_fonts.end()) return found->second.family.get();
-        FontEntry installed;
+        Entry installed;
         installed.family = std::make_unique<Gdiplus::FontFamily>(name.c_str());
         if (Usable(installed.family.get())) {
-            FontEntry& slot = m_fonts[name];
+            Entry& slot = m_fonts[name];
             slot = std::move(installed);
             return slot.family.get();
         }
     }
     // The default family is not installed: text would not be drawn at all. The library's
     // own font (resource 106) always exists; it stands in under the default name.
-    Gdiplus::FontFamily* embedded = AddTempFont(name, 106);
+    Gdiplus::FontFamily* embedded = AddResource(name, 106);
     return Usable(embedded) ? embedded : nullptr;
 }
 
-void PaintManager::ClearTempFont() {
-    LockScope lock(&m_fontLock);
-    m_fonts.clear();  // each family before its collection (member order of FontEntry)
+void FontRegistry::Clear() {
+    Base::LockScope lock(m_lock);
+    m_fonts.clear();  // each family before its collection (member order of Entry)
     for (HANDLE font : m_memoryFonts) ::RemoveFontMemResourceEx(font);
     m_memoryFonts.clear();
 }
 
-// --- Shadow settings ---------------------------------------------------------------------------
+void PaintManager::AddGDITempFont(UINT id) { m_fonts->AddGdiFont(id); }
 
-void PaintManager::CreateShadow(int show, int flag) {
-    MShadow::Initialize(Manager::GetInstance(), flag);
-    m_shadow.ShowShadow(show);
-    m_shadow.Create(this);
+Gdiplus::FontFamily* PaintManager::AddTempFont(const std::wstring& name,
+                                               const std::wstring& filePath) {
+    return m_fonts->AddFile(name, filePath);
 }
 
-int PaintManager::SetSize(int size) { return m_shadow.SetSize(size); }
-int PaintManager::SetSharpness(unsigned value) { return m_shadow.SetSharpness(value); }
-int PaintManager::SetDarkness(unsigned value) { return m_shadow.SetDarkness(value); }
-int PaintManager::SetPosition(int x, int y) { return m_shadow.SetPosition(x, y); }
-int PaintManager::SetShadowColor(COLORREF color) { return m_shadow.SetColor(color); }
-
-int PaintManager::SetShadowImage(const wchar_t* fileName, CRect corners) {
-    m_shadow.SetImage(fileName);
-    m_shadow.SetShadowCorner(corners);  // kept only when no value is negative
-    return 1;
+Gdiplus::FontFamily* PaintManager::AddTempFont(const std::wstring& name, UINT id) {
+    return m_fonts->AddResource(name, id);
 }
 
-int PaintManager::SetShadowImage(UINT id, CRect corners) {
-    m_shadow.SetImage(id);
-    m_shadow.SetShadowCorner(corners);
-    return 1;
+Gdiplus::FontFamily* PaintManager::FindTempFont(const wchar_t*) {
+    // The name asked for is not consulted: controls and overlays draw in the library's
+    // default family.
+    return m_fonts->FindDefault();
 }
 
-void PaintManager::SetShadowShow(int show) { m_shadow.ShowShadow(show); }
-void PaintManager::DisableShadow(int flag) { m_shadow.DisableShadow(flag); }
-MShadow& PaintManager::GetShadow() { return m_shadow; }
+void PaintManager::ClearTempFont() { m_fonts->Clear(); }
 
 }  // namespace Vela

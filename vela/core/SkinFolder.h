@@ -1,5 +1,4 @@
-// The skin folder rule shared by everything in the library that loads art by file name:
-// the program's folder (the process's module, not this library's), "skins\\", the theme.
+// The skin folder rule (Manager::GetSkinFolder) as the library's loaders use it.
 #pragma once
 
 #include <string>

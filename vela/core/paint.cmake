@@ -1,11 +1,15 @@
-# The paint manager: painting, resources, input, focus, timers, the factory and drag and drop.
+# The paint manager, one file per collaborator: life and appearance, the update channel,
+# painting, input (mouse; keys and focus), control timers, tooltip, resources, the factory
+# and drag and drop.
 target_sources(Vela PRIVATE
   PaintManager.cpp
+  PaintManagerUpdates.cpp
   PaintManagerPaint.cpp
-  PaintManagerResources.cpp
   PaintManagerInput.cpp
   PaintManagerFocus.cpp
   PaintManagerTimers.cpp
+  PaintManagerTooltip.cpp
+  PaintManagerResources.cpp
   PaintManagerFactory.cpp
   PaintManagerDrag.cpp
   CIDropTarget.cpp)

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "render/Lock.h"
+#include "base/Lock.h"
 
 namespace Vela {
 
@@ -19,7 +19,7 @@ namespace {
 // timeSetEvent, so a first tick finds its entry), never while a tick runs an owner's code and
 // never across timeKillEvent, which may wait for a tick.
 struct Registry {
-    CriticalSection lock;
+    Base::CriticalSection lock;
     std::vector<RKTimer*> owners;  // not owned
 };
 
@@ -32,14 +32,14 @@ Registry& Owners() {
 
 RKTimer::RKTimer() {
     Registry& registry = Owners();
-    LockScope lock(registry.lock.get());
+    Base::LockScope lock(registry.lock);
     registry.owners.push_back(this);
 }
 
 RKTimer::~RKTimer() {
     KillTimer();
     Registry& registry = Owners();
-    LockScope lock(registry.lock.get());
+    Base::LockScope lock(registry.lock);
     if (m_bIsTmierOK) ::timeEndPeriod(m_uAccuracy);
     auto it = std::find(registry.owners.begin(), registry.owners.end(), this);
     if (it != registry.owners.end()) registry.owners.erase(it);
@@ -49,7 +49,7 @@ void RKTimer::OnMTimer(unsigned, const std::wstring&) {}
 
 unsigned RKTimer::SetTimer(unsigned delay, const std::wstring& name, int appTimer) {
     Registry& registry = Owners();
-    LockScope lock(registry.lock.get());
+    Base::LockScope lock(registry.lock);
     if (!m_bIsTmierOK) {
         // The finest period the service offers, at least 1 ms; asked for once per process.
         TIMECAPS caps = {};
@@ -72,7 +72,7 @@ int RKTimer::KillTimer(unsigned id) {
     bool found = false;
     int left = 0;
     {
-        LockScope lock(Owners().lock.get());
+        Base::LockScope lock(Owners().lock);
         auto it = std::find_if(m_timers.begin(), m_timers.end(),
                                [id](const TimerEntry& e) { return e.id == id; });
         if (it != m_timers.end()) {
@@ -91,7 +91,7 @@ int RKTimer::KillTimer(const std::wstring& name) {
     bool found = false;
     int left = 0;
     {
-        LockScope lock(Owners().lock.get());
+        Base::LockScope lock(Owners().lock);
         auto it = std::find_if(m_timers.begin(), m_timers.end(),
                                [&name](const TimerEntry& e) { return e.name == name; });
         if (it != m_timers.end()) {
@@ -108,7 +108,7 @@ int RKTimer::KillTimer(const std::wstring& name) {
 void RKTimer::KillTimer() {
     std::vector<TimerEntry> killed;
     {
-        LockScope lock(Owners().lock.get());
+        Base::LockScope lock(Owners().lock);
         killed.swap(m_timers);
     }
     for (const TimerEntry& entry : killed) {
@@ -117,7 +117,7 @@ void RKTimer::KillTimer() {
 }
 
 int RKTimer::GetTimerIsRun(unsigned id) {
-    LockScope lock(Owners().lock.get());
+    Base::LockScope lock(Owners().lock);
     return std::any_of(m_timers.begin(), m_timers.end(),
                        [id](const TimerEntry& e) { return e.id == id; })
                ? 1
@@ -125,7 +125,7 @@ int RKTimer::GetTimerIsRun(unsigned id) {
 }
 
 int RKTimer::GetTimerIsRun(const std::wstring& name) {
-    LockScope lock(Owners().lock.get());
+    Base::LockScope lock(Owners().lock);
     return std::any_of(m_timers.begin(), m_timers.end(),
                        [&name](const TimerEntry& e) { return e.name == name; })
                ? 1
@@ -133,7 +133,7 @@ int RKTimer::GetTimerIsRun(const std::wstring& name) {
 }
 
 std::wstring RKTimer::GetTimerName(unsigned id) {
-    LockScope lock(Owners().lock.get());
+    Base::LockScope lock(Owners().lock);
     for (const TimerEntry& entry : m_timers) {
         if (entry.id == id) return entry.name;
     }
@@ -141,7 +141,7 @@ std::wstring RKTimer::GetTimerName(unsigned id) {
 }
 
 int RKTimer::IsAppTimer(unsigned id) {
-    LockScope lock(Owners().lock.get());
+    Base::LockScope lock(Owners().lock);
     for (const TimerEntry& entry : m_timers) {
         if (entry.id == id) return entry.appTimer;
     }
@@ -150,7 +150,7 @@ int RKTimer::IsAppTimer(unsigned id) {
 
 RKTimer* RKTimer::GetFSTimer(unsigned id) {
     Registry& registry = Owners();
-    LockScope lock(registry.lock.get());
+    Base::LockScope lock(registry.lock);
     for (RKTimer* owner : registry.owners) {
         for (const TimerEntry& entry : owner->m_timers) {
             if (entry.id == id) return owner;

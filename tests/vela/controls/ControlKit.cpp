@@ -1,6 +1,9 @@
 #include "vela/controls/ControlKit.h"
 
+#include "controls/ListLock.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <new>
 
 #include "vela/MRender.h"
@@ -27,19 +30,9 @@ long Recorder::OnBaseMessage(unsigned long id, unsigned long code, unsigned long
 
 // --- TestHost --------------------------------------------------------------------------------
 
-TestHost::TestHost() {
-    ::InitializeCriticalSection(&listLock);
-    ::InitializeCriticalSection(&timerLock);
-}
-TestHost::~TestHost() {
-    ::DeleteCriticalSection(&timerLock);
-    ::DeleteCriticalSection(&listLock);
-}
-
 void TestHost::ForEachControl(const std::function<void(MControl*)>& visit) {
-    ::EnterCriticalSection(&listLock);
+    Base::LockScope lock(listLock);
     for (MControl* control : controls) visit(control);
-    ::LeaveCriticalSection(&listLock);
 }
 
 void TestHost::SetFocusControl(MControl* control) {
@@ -55,19 +48,17 @@ void TestHost::SetTooltip(const std::wstring& text, CRect rect) {
 }
 
 int TestHost::AddMTimer(MControl* control) {
-    ::EnterCriticalSection(&timerLock);
+    Base::LockScope lock(timerLock);
     timerList.push_back(control);
-    ::LeaveCriticalSection(&timerLock);
     return 1;
 }
 
 int TestHost::DeleteFSTimer(MControl* control) {
-    ::EnterCriticalSection(&timerLock);
+    Base::LockScope lock(timerLock);
     auto it = std::find(timerList.begin(), timerList.end(), control);
-    const bool found = it != timerList.end();
-    if (found) timerList.erase(it);
-    ::LeaveCriticalSection(&timerLock);
-    return found ? 1 : 0;
+    if (it == timerList.end()) return 0;
+    timerList.erase(it);
+    return 1;
 }
 
 Gdiplus::FontFamily* TestHost::FindTempFont(const wchar_t*) {
@@ -119,18 +110,20 @@ Box::~Box() {
 }
 
 Box* Box::Add(Box* child) {
-    ::EnterCriticalSection(m_controlLock.get());
-    m_controls.push_back(child);
-    ::LeaveCriticalSection(m_controlLock.get());
+    {
+        Base::LockScope lock(*m_controlLock);
+        m_controls.push_back(child);
+    }
     child->SetParent(this);
     child->SetManager(GetHost());
     return child;
 }
 
 Box* Box::AddArea(Box* area) {
-    ::EnterCriticalSection(m_areaLock.get());
-    m_areas.push_back(area);
-    ::LeaveCriticalSection(m_areaLock.get());
+    {
+        Base::LockScope lock(*m_areaLock);
+        m_areas.push_back(area);
+    }
     area->SetParent(this);
     area->SetManager(GetHost());
     return area;
@@ -192,6 +185,54 @@ int Box::OnControlScroll(int, unsigned, CPoint p) { return Record("scroll", p); 
 int Box::OnControlKeyDown(unsigned key, unsigned repeat, unsigned flags) {
     Record("key", CPoint(static_cast<LONG>(key), 0));
     return consume || MControl::OnControlKeyDown(key, repeat, flags) ? 1 : 0;
+}
+
+// --- LibraryReports ----------------------------------------------------------------------------
+
+namespace {
+
+struct Reports {
+    Base::CriticalSection lock;
+    long count = 0;
+    std::string first;
+};
+
+Reports& Collected() {
+    static Reports reports;
+    return reports;
+}
+
+void Collect(const char* condition, const char* file, int line) {
+    Reports& reports = Collected();
+    Base::LockScope lock(reports.lock);
+    if (reports.count++ == 0) {
+        reports.first = condition;
+        std::fprintf(stderr, "reported: %s (%s:%d)\n", condition, file, line);
+    }
+}
+
+}  // namespace
+
+LibraryReports::LibraryReports() {
+    Reports& reports = Collected();
+    {
+        Base::LockScope lock(reports.lock);
+        reports.count = 0;
+        reports.first.clear();
+    }
+    Vela::SetReportSink(&Collect);
+}
+
+LibraryReports::~LibraryReports() { Vela::SetReportSink(nullptr); }
+
+long LibraryReports::Count() const {
+    Base::LockScope lock(Collected().lock);
+    return Collected().count;
+}
+
+std::string LibraryReports::First() const {
+    Base::LockScope lock(Collected().lock);
+    return Collected().first;
 }
 
 // --- Guarded ---------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 //             asked, and lets a test put children below it as a creator does
 //   Guarded   a control whose memory is made inaccessible when it is deleted, so that any
 //             later use of it faults at once
+//   LibraryReports  the library's REPORT_IF reports while it lives (one at a time)
 #pragma once
 
 #include <windows.h>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Lock.h"
 #include "vela/ControlHost.h"
 #include "vela/MControl.h"
 
@@ -54,8 +56,7 @@ private:
 
 class TestHost : public Vela::ControlHost {
 public:
-    TestHost();
-    ~TestHost() override;
+    TestHost() = default;
 
     Vela::PaintManager* GetPaintManager() override { return nullptr; }
     HWND GetPaintWnd() override { return window; }
@@ -95,8 +96,8 @@ public:
     std::vector<Vela::MControl*> forgotten;  // ForgetControl's arguments, in order
 
     std::vector<Vela::MControl*> controls;  // not owned: the top of a tree, as a dialog's
-    CRITICAL_SECTION listLock;              // guards controls
-    CRITICAL_SECTION timerLock;           // guards timerList: ticks read it on their thread
+    Base::CriticalSection listLock;         // guards controls
+    Base::CriticalSection timerLock;        // guards timerList: ticks read it on their thread
     std::vector<Vela::MControl*> timerList;  // not owned
 
 private:
@@ -166,6 +167,17 @@ public:
 
 private:
     int Record(const char* what, Vela::CPoint point);
+};
+
+class LibraryReports {
+public:
+    LibraryReports();
+    ~LibraryReports();
+    LibraryReports(const LibraryReports&) = delete;
+    LibraryReports& operator=(const LibraryReports&) = delete;
+
+    long Count() const;
+    std::string First() const;  // the condition of the first report, empty without one
 };
 
 // Pages of their own for one object; on delete they are decommitted but stay reserved, so

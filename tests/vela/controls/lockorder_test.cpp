@@ -1,6 +1,7 @@
 // The lock rule between the multimedia timer's thread and the window's thread: a tick never
 // waits for a control's child-list lock and never reaches the window's own locks; repaint
-// requests made off the window thread are handed to it and delivered there.
+// requests made off the window thread are handed to it and delivered there. The stress runs
+// against the real paint manager in a real window.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,21 +15,22 @@
 #include <thread>
 #include <vector>
 
+#include "support/Canvas.h"
+#include "support/Gdiplus.h"
 #include "vela/MWindow.h"
 #include "vela/Manager.h"
-#include "vela/RKTimer.h"
 #include "vela/controls/ControlKit.h"
-#include "vela/render/Canvas.h"
+#include "vela/core/PaintKit.h"
 
 using Vela::CRect;
 using VelaTest::Box;
-using VelaTest::Canvas;
+using TestSupport::Canvas;
 using VelaTest::Recorder;
 
 namespace {
 
 ::testing::Environment* const gdiplus =
-    ::testing::AddGlobalTestEnvironment(new VelaTest::GdiplusSession);
+    ::testing::AddGlobalTestEnvironment(new TestSupport::GdiplusEnvironment);
 
 // Takes the messages that are waiting, at most limit of them (ticks keep adding more).
 void PumpMessages(int limit = 1000) {
@@ -96,11 +98,18 @@ TEST(MControlThreads, ARepaintRequestFromAnotherThreadArrivesOnTheWindowThread) 
 
 namespace {
 
+std::atomic<long> g_ticks{0};  // ticks that reached a Ticker
+
 // A control that asks for a repaint on every tick, alternating the two kinds of request.
+// Sent kTrade with its id, it trades its first child for a fresh ticking one: from the
+// dispatcher, which holds the manager's control lock while a control handles a message, the
+// removal and the new registration take the manager's multimedia list lock under it.
 class Ticker : public Box {
 public:
+    static constexpr unsigned kTrade = WM_APP + 0x71;
     using Box::Box;
     int OnControlTimer() override {
+        ++g_ticks;
         if (++m_ticks % 2) {
             UpdateControl(1, 0);
         } else {
@@ -108,132 +117,36 @@ public:
         }
         return 1;
     }
+    long OnWindowMessage(unsigned message, unsigned wParam, long lParam) override {
+        if (message != kTrade || wParam != GetControlID()) return 0;
+        if (!m_controls.empty()) RemoveControl(m_controls.front());
+        auto* fresh = new Ticker(nullptr, 4000 + static_cast<unsigned>(lParam), m_rect);
+        fresh->SetRunTimer(1);
+        Add(fresh);
+        fresh->AddMTimer();
+        return 1;
+    }
 
 private:
     std::atomic<int> m_ticks{0};
 };
 
-// A stand-in for the paint manager, only as large as the lock rule needs: two locked lists
-// of top-level controls, a multimedia tick over a timer list under its lock, repaint requests
-// that take both list locks, and a paint pass over both lists under their locks. The order in
-// which it takes them is the paint manager's: areas, then controls; controls, then a child
-// list; controls, then the timer list (when a removed control leaves it).
-class StressHost : public Vela::MWindow, public Vela::MObject, public VelaTest::TestHost,
-                   public Vela::RKTimer {
+// The real paint manager in a window: counts the repaint requests that reach it and the
+// ones that came on another thread than the window's.
+class StressWindow : public PaintTest::HostWindow {
 public:
-    StressHost() {
-        ::InitializeCriticalSection(&m_areaLock);
-        ::InitializeCriticalSection(&m_controlLock);
-        flushMessage = ::RegisterWindowMessageW(L"VelaTestFlush");
-        Create(nullptr, L"stress", WS_POPUP, 0, CRect(0, 0, 200, 200));
-        window = GetSafeHwnd();
-        m_windowThread = ::GetCurrentThreadId();
-    }
-    ~StressHost() {
-        RKTimer::KillTimer();
-        for (Vela::MControl* c : m_areas) delete c;
-        for (Vela::MControl* c : m_controls) delete c;
-        m_areas.clear();
-        m_controls.clear();
-        DestroyWindow();
-        ::DeleteCriticalSection(&m_controlLock);
-        ::DeleteCriticalSection(&m_areaLock);
-    }
-
-    void Start(unsigned period) { m_timer = RKTimer::SetTimer(period, L"", 0); }
-    void Stop() { RKTimer::KillTimer(); }
-
-    void Add(Vela::MControl* control, bool area) {
-        CRITICAL_SECTION* lock = area ? &m_areaLock : &m_controlLock;
-        ::EnterCriticalSection(lock);
-        (area ? m_areas : m_controls).push_back(control);
-        ::LeaveCriticalSection(lock);
-        control->SetParent(this);
-        control->SetManager(this);
-    }
-    // As the paint manager removes: under the control lock, off the timer list, deleted.
-    void Remove(Vela::MControl* control) {
-        ::EnterCriticalSection(&m_controlLock);
-        auto it = std::find(m_controls.begin(), m_controls.end(), control);
-        if (it != m_controls.end()) {
-            m_controls.erase(it);
-            control->LeaveMTimer();
-            delete control;
-        }
-        ::LeaveCriticalSection(&m_controlLock);
-    }
-    std::vector<Vela::MControl*>& Controls() { return m_controls; }
-    size_t AreaCount() const { return m_areas.size(); }
-
-    void Paint(HDC& dc) {
-        const CRect all(0, 0, 200, 200);
-        ::EnterCriticalSection(&m_areaLock);
-        for (Vela::MControl* c : m_areas) c->Draw(dc, all);
-        ::LeaveCriticalSection(&m_areaLock);
-        ::EnterCriticalSection(&m_controlLock);
-        for (Vela::MControl* c : m_controls) c->Draw(dc, all);
-        ::LeaveCriticalSection(&m_controlLock);
-    }
-
-    // The paint manager's repaint request: mark, walk both lists under their locks, invalidate.
-    long OnControlUpdate(CRect rect, int mark, Vela::MControl* control) override {
+    StressWindow() : HostWindow(CRect(0, 0, 200, 200)), m_windowThread(::GetCurrentThreadId()) {}
+    long OnControlUpdate(CRect rect, int flag, Vela::MControl* control) override {
         if (::GetCurrentThreadId() != m_windowThread) ++offThreadRequests;
         ++requests;
-        if (control == nullptr) return 0;
-        if (mark) control->SetUpdate(0, 0);
-        bool met = false;
-        for (auto* list : {&m_areas, &m_controls}) {
-            CRITICAL_SECTION* lock = list == &m_areas ? &m_areaLock : &m_controlLock;
-            ::EnterCriticalSection(lock);
-            for (Vela::MControl* c : *list) {
-                if (c == control) {
-                    met = true;
-                    continue;
-                }
-                const CRect other = c->GetRect();
-                RECT common;
-                if (met && c->IsVisible() && ::IntersectRect(&common, &rect, &other)) {
-                    c->SetUpdate(0, 0);
-                }
-            }
-            ::LeaveCriticalSection(lock);
-        }
-        ::InvalidateRect(window, &rect, FALSE);
-        return 0;
+        return HostWindow::OnControlUpdate(rect, flag, control);
     }
 
-    long OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-        if (message != flushMessage) return MWindow::OnWindowMessage(message, wparam, lparam);
-        BeginFlush();
-        ::EnterCriticalSection(&m_areaLock);
-        for (Vela::MControl* c : m_areas) c->FlushUpdateRequests();
-        ::LeaveCriticalSection(&m_areaLock);
-        ::EnterCriticalSection(&m_controlLock);
-        for (Vela::MControl* c : m_controls) c->FlushUpdateRequests();
-        ::LeaveCriticalSection(&m_controlLock);
-        return 0;
-    }
-
-    // The tick, on the multimedia timer's thread, under the timer list's lock.
-    void OnMTimer(unsigned id) override {
-        if (id != m_timer) return;
-        ::EnterCriticalSection(&timerLock);
-        for (Vela::MControl* c : timerList) c->OnTimer();
-        ::LeaveCriticalSection(&timerLock);
-        ++ticks;
-    }
-
-    std::atomic<long> ticks{0};
     std::atomic<long> offThreadRequests{0};
     long requests = 0;  // window thread only
 
 private:
-    CRITICAL_SECTION m_areaLock;
-    CRITICAL_SECTION m_controlLock;
-    std::vector<Vela::MControl*> m_areas;     // owned
-    std::vector<Vela::MControl*> m_controls;  // owned
-    DWORD m_windowThread = 0;
-    unsigned m_timer = 0;
+    DWORD m_windowThread;
 };
 
 // Ends the process with a message when the window thread makes no progress for a while: a
@@ -278,9 +191,9 @@ private:
 
 // A container with two ticking children (one with a child of its own) that forwards their
 // repaint requests up, as containers do.
-Ticker* MakeContainer(int n) {
+Ticker* MakeContainer(Vela::MObject* parent, int n) {
     const int x = (n * 37) % 150, y = (n * 53) % 150;
-    auto* container = new Ticker(nullptr, 100 + n, CRect(x, y, x + 50, y + 50));
+    auto* container = new Ticker(parent, 100 + n, CRect(x, y, x + 50, y + 50));
     container->forwardUpdates = true;
     return container;
 }
@@ -303,46 +216,51 @@ void AddChildren(Ticker* container, int n) {
 
 TEST(MControlThreads, TicksAtOneMillisecondWhileTheWindowThreadPaintsAddsAndRemoves) {
     Vela::Manager::SetInstance(::GetModuleHandleW(nullptr));
-    StressHost host;
-    ASSERT_NE(nullptr, host.GetSafeHwnd());
-    Canvas canvas(200, 200);
+    VelaTest::LibraryReports reports;
+    StressWindow window;
+    ASSERT_NE(nullptr, window.GetSafeHwnd());
+    Vela::PaintManager& manager = window.manager;
+    VelaTest::Frame frame(200, 200);
     std::atomic<long> progress{0};
     Watchdog watchdog(progress);
+    g_ticks = 0;
 
-    host.Start(1);
+    // Two areas from the factory: the walks and paints take the area lock as well.
+    for (unsigned id : {90u, 91u}) {
+        Vela::MControl* area = manager.CreateArea(&window, L"CArea", id, CRect(0, 0, 200, 200),
+                                                  L"", 1, 0);
+        ASSERT_NE(nullptr, area);
+        area->AddMTimer();
+    }
+    ASSERT_NE(0u, manager.SetMTimer(1));
     const ULONGLONG end = ::GetTickCount64() + 3000;
     int n = 0;
     while (::GetTickCount64() < end) {
         // A new container with children joins the tree and the timer list...
-        Ticker* container = MakeContainer(n);
-        host.Add(container, n % 5 == 0 && host.AreaCount() < 2);  // a few as areas
+        Ticker* container = window.Add(MakeContainer(&window, n));
         AddChildren(container, n);
         container->AddMTimer();
         if (n % 3 == 0) container->GetControls()[1]->AddMTimer();  // a child ticked directly
-        // ...one of the containers trades a child (removal deletes under its child-list lock,
+        // ...one of the containers trades a child from a message handler (under the
+        // manager's control lock; the removal deletes under the container's child-list lock,
         // and the deleted child leaves the timer list)...
-        std::vector<Vela::MControl*>& controls = host.Controls();
-        if (!controls.empty()) {
-            auto* target = static_cast<Ticker*>(controls[n % controls.size()]);
-            std::vector<Vela::MControl*>& children = target->GetControls();
-            if (!children.empty()) target->RemoveControl(children.front());
-            auto* fresh = new Ticker(nullptr, 4000 + n, target->GetRect());
-            fresh->SetRunTimer(1);
-            target->Add(fresh);
-            fresh->AddMTimer();
-        }
-        // ...the oldest top-level controls go (deleted under the control lock)...
-        while (controls.size() > 6) host.Remove(controls.front());
-        // ...and the window paints and takes its messages (the handed-over requests).
-        host.Paint(canvas.dc());
+        std::vector<Vela::MControl*>& controls = manager.GetControls();
+        manager.OnWindowMessage(Ticker::kTrade, controls[n % controls.size()]->GetControlID(),
+                                n);
+        // ...the oldest top-level controls go...
+        while (controls.size() > 6) manager.RemoveControl(controls.front());
+        // ...and the manager paints a frame, and the window takes its messages (the handed-
+        // over requests, its paint messages).
+        frame.Paint(manager);
         PumpMessages(50);
         ++progress;
         ++n;
     }
-    host.Stop();
+    manager.KillMTimer();
     PumpMessages();
 
-    EXPECT_GT(host.ticks.load(), 0);
-    EXPECT_GT(host.requests, 0);
-    EXPECT_EQ(0, host.offThreadRequests.load());  // no request reached the window's locks
+    EXPECT_GT(g_ticks.load(), 0);
+    EXPECT_GT(window.requests, 0);
+    EXPECT_EQ(0, window.offThreadRequests.load());  // no request reached the window's locks
+    EXPECT_EQ(0, reports.Count()) << reports.First();
 }

@@ -13,8 +13,8 @@
 #include "vela/CScrollVertical.h"
 #include "vela/MPanel.h"
 #include "vela/controls/ControlKit.h"
-#include "vela/dialog/SkinKit.h"
-#include "vela/render/Canvas.h"
+#include "vela/controls/SkinKit.h"
+#include "support/Canvas.h"
 
 using Vela::CPoint;
 using Vela::CRect;
@@ -25,7 +25,7 @@ using Vela::MPanel;
 using Vela::MScroll;
 using VelaDialogTest::SkinFiles;
 using VelaTest::Box;
-using VelaTest::Canvas;
+using TestSupport::Canvas;
 using VelaTest::Recorder;
 using VelaTest::TestHost;
 

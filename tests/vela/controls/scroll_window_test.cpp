@@ -7,9 +7,9 @@
 #include "vela/CScrollVertical.h"
 #include "vela/MPanel.h"
 #include "vela/Manager.h"
-#include "vela/paint/PaintKit.h"
+#include "vela/core/PaintKit.h"
 
-using PaintTest::Frame;
+using VelaTest::Frame;
 using PaintTest::HostWindow;
 using PaintTest::Pump;
 using Vela::CRect;

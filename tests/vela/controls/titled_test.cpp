@@ -7,24 +7,25 @@
 #include <algorithm>
 #include <memory>
 
+#include "support/Canvas.h"
+#include "support/Gdiplus.h"
 #include "vela/MControlFont.h"
 #include "vela/MRender.h"
 #include "vela/Manager.h"
 #include "vela/controls/ControlKit.h"
 #include "vela/fixtures/Fixtures.h"
-#include "vela/render/Canvas.h"
 
 using Vela::CPoint;
 using Vela::CRect;
 using Vela::Manager;
-using VelaTest::Canvas;
+using TestSupport::Canvas;
 using VelaTest::Recorder;
 using VelaTest::TestHost;
 
 namespace {
 
 ::testing::Environment* const gdiplus =
-    ::testing::AddGlobalTestEnvironment(new VelaTest::GdiplusSession);
+    ::testing::AddGlobalTestEnvironment(new TestSupport::GdiplusEnvironment);
 
 // A titled control as the concrete ones paint: frame `state` of the strip at its own size
 // at the left, then the title placed by the alignment, over what lies behind.

@@ -14,8 +14,8 @@
 #include "vela/MPanel.h"
 #include "vela/Manager.h"
 #include "vela/controls/ControlKit.h"
-#include "vela/dialog/SkinKit.h"
-#include "vela/render/Canvas.h"
+#include "vela/controls/SkinKit.h"
+#include "support/Canvas.h"
 
 using Vela::CCheckButton;
 using Vela::CPoint;
@@ -26,7 +26,7 @@ using Vela::Manager;
 using VelaDialogTest::Brightest;
 using VelaDialogTest::Ink;
 using VelaDialogTest::SkinFiles;
-using VelaTest::Canvas;
+using TestSupport::Canvas;
 using VelaTest::Recorder;
 using VelaTest::TestHost;
 

@@ -8,7 +8,7 @@
 #include "vela/CRadioButton.h"
 #include "vela/CSwitchButton.h"
 #include "vela/Manager.h"
-#include "vela/paint/PaintKit.h"
+#include "vela/core/PaintKit.h"
 
 using PaintTest::HostWindow;
 using PaintTest::Pump;

@@ -6,19 +6,20 @@
 #include <algorithm>
 #include <functional>
 
+#include "support/Canvas.h"
+#include "support/Gdiplus.h"
 #include "vela/MControl.h"
 #include "vela/controls/ControlKit.h"
-#include "vela/render/Canvas.h"
 
 using Vela::CPoint;
 using Vela::CRect;
 using VelaTest::Box;
-using VelaTest::Canvas;
+using TestSupport::Canvas;
 using VelaTest::Recorder;
 
 namespace {
 ::testing::Environment* const gdiplus =
-    ::testing::AddGlobalTestEnvironment(new VelaTest::GdiplusSession);
+    ::testing::AddGlobalTestEnvironment(new TestSupport::GdiplusEnvironment);
 
 }  // namespace
 

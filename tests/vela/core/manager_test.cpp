@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "vela/MWindow.h"
@@ -10,8 +11,35 @@
 
 using Vela::Manager;
 
-// Runs first in this program: nothing has changed the values yet.
-TEST(Manager, StartsWithItsDefaults) {
+namespace {
+// Every test of this program puts back the library's globals it changes (module handle,
+// font, scale, CPU temperature), whether it passes or not, so the defaults a fresh process
+// starts with hold before each test in any order.
+class ManagerTest : public ::testing::Test {
+protected:
+    ManagerTest()
+        : m_instance(Manager::GetInstance()),
+          m_fontName(Manager::GetFontName()),
+          m_fontWidth(Manager::GetFontWidth()),
+          m_scale(Manager::GetScaleValue()),
+          m_cpuTemp(Manager::GetCPUTemp()) {}
+    ~ManagerTest() override {
+        Manager::SetInstance(m_instance);
+        Manager::SetFont(m_fontName, m_fontWidth);
+        Manager::SetScaleValue(m_scale);
+        Manager::SetCPUTemp(m_cpuTemp);
+    }
+
+private:
+    const HINSTANCE m_instance;
+    const std::wstring m_fontName;
+    const int m_fontWidth;
+    const float m_scale;
+    const float m_cpuTemp;
+};
+}  // namespace
+
+TEST_F(ManagerTest, StartsWithItsDefaults) {
     EXPECT_EQ(L"Arial", Manager::GetFontName());
     EXPECT_EQ(14, Manager::GetFontWidth());
     EXPECT_FLOAT_EQ(1.0f, Manager::GetScaleValue());
@@ -24,7 +52,7 @@ TEST(Manager, StartsWithItsDefaults) {
     EXPECT_EQ(nullptr, Manager::GetInstance());
 }
 
-TEST(Manager, ScalesValuesTruncatingTowardZero) {
+TEST_F(ManagerTest, ScalesValuesTruncatingTowardZero) {
     struct Case {
         float scale;
         int value;
@@ -37,7 +65,7 @@ TEST(Manager, ScalesValuesTruncatingTowardZero) {
     Manager::SetScaleValue(1.0f);
 }
 
-TEST(Manager, FontThemeAndTemperature) {
+TEST_F(ManagerTest, FontThemeAndTemperature) {
     Manager::SetFont(L"Tahoma", 12);
     EXPECT_EQ(L"Tahoma", Manager::GetFontName());
     EXPECT_EQ(12, Manager::GetFontWidth());
@@ -67,7 +95,7 @@ public:
 };
 }  // namespace
 
-TEST(Manager, MessageLoopDispatchesTranslatesAndEndsOnQuit) {
+TEST_F(ManagerTest, MessageLoopDispatchesTranslatesAndEndsOnQuit) {
     Manager::SetInstance(::GetModuleHandleW(nullptr));
     RecordingWindow window;
     ASSERT_NE(nullptr, window.Create(nullptr, L"loop", WS_POPUP, 0, Vela::CRect(0, 0, 50, 50)));

@@ -6,6 +6,8 @@
 #include <objidl.h>
 #include <shlwapi.h>
 
+#include "support/Gdiplus.h"
+
 namespace {
 
 struct Resource {
@@ -20,16 +22,6 @@ Resource Find(UINT id, const wchar_t* type) {
     return {::LockResource(::LoadResource(vela, info)), ::SizeofResource(vela, info)};
 }
 
-class GdiplusSession {
-public:
-    GdiplusSession() { Gdiplus::GdiplusStartup(&m_token, &m_input, nullptr); }
-    ~GdiplusSession() { Gdiplus::GdiplusShutdown(m_token); }
-
-private:
-    Gdiplus::GdiplusStartupInput m_input;
-    ULONG_PTR m_token = 0;
-};
-
 }  // namespace
 
 // Referencing an exported symbol keeps Vela.dll loaded in this program.
@@ -37,7 +29,7 @@ private:
 
 TEST(LibraryResources, ScrollImagesDecodeWithTheirFrameLayout) {
     ASSERT_EQ(L"theme1\\", Vela::Manager::GetTheme());
-    GdiplusSession gdiplus;
+    TestSupport::GdiplusSession gdiplus;
     struct Case {
         UINT id;
         UINT width;

@@ -4,20 +4,21 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
+#include "support/Canvas.h"
+#include "support/Files.h"
+#include "support/Gdiplus.h"
 #include "support/TestPaths.h"
 #include "vela/MRender.h"
-#include "vela/render/Canvas.h"
 
 using Vela::MRender;
-using VelaTest::Canvas;
+using TestSupport::Canvas;
 
 namespace {
 ::testing::Environment* const gdiplus =
-    ::testing::AddGlobalTestEnvironment(new VelaTest::GdiplusSession);
+    ::testing::AddGlobalTestEnvironment(new TestSupport::GdiplusEnvironment);
 }  // namespace
 
 TEST(MRenderBitmaps, ARGB32BitmapStoresImageRowsBottomUp) {
@@ -95,10 +96,8 @@ TEST(MRenderBitmaps, SaveBitmapToFileWritesA24BitFileOfTheScreen) {
     ASSERT_EQ(1, MRender::SaveBitmapToFile(bitmap, path));
     ::DeleteObject(bitmap);
 
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    in.close();
+    const std::string bytes = TestSupport::ReadAll(path);
+    const std::vector<unsigned char> file(bytes.begin(), bytes.end());
     // Xvfb's 24-bit screen reads as 32 bits per pixel: rows of 3 pixels x 3 bytes, padded to 12.
     ASSERT_EQ(78u, file.size());
     auto u32 = [&](size_t at) {

@@ -5,12 +5,12 @@
 
 #include <cstdlib>
 
+#include "support/Canvas.h"
 #include "vela/MRender.h"
-#include "vela/render/Canvas.h"
 
 using Vela::CRect;
 using Vela::MRender;
-using VelaTest::Canvas;
+using TestSupport::Canvas;
 
 TEST(MRenderGradient, EndPixelsCarryTheTwoColours) {
     const struct {

@@ -9,9 +9,9 @@
 
 #include "render/GradientBands.h"
 #include "render/SoftBlend.h"
-#include "vela/render/Canvas.h"
+#include "support/Canvas.h"
 
-using VelaTest::Canvas;
+using TestSupport::Canvas;
 
 TEST(GradientBands, StepsChooseHowManyBandsAreDrawn) {
     const struct {

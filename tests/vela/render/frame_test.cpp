@@ -4,12 +4,12 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include "support/Canvas.h"
 #include "vela/MRender.h"
-#include "vela/render/Canvas.h"
 
 using Vela::CRect;
 using Vela::MRender;
-using VelaTest::Canvas;
+using TestSupport::Canvas;
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <vector>
 
+#include "support/Canvas.h"
 #include "vela/MRender.h"
-#include "vela/render/Canvas.h"
 
 using Vela::CRect;
 using Vela::MRender;
-using VelaTest::Canvas;
+using TestSupport::Canvas;
 
 TEST(MRenderGeometry, RoundRectanglesCutTheirCorners) {
     Canvas canvas(60, 60);

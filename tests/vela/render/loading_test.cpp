@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "support/Canvas.h"
 #include "support/TestPaths.h"
 #include "vela/MRender.h"
 #include "vela/fixtures/Fixtures.h"
-#include "vela/render/Canvas.h"
 
 using Vela::MRender;
 
@@ -127,7 +127,7 @@ TEST_F(MRenderLoading, IconsComeFromTheFirstIconOfTheFile) {
     WriteIcon(Path(L"orange.ico"), 0xFFFF8000);  // stored as B, G, R, A: orange
     HICON icon = MRender::LoadIconFromFile(Path(L"orange.ico"));
     ASSERT_NE(nullptr, icon);
-    VelaTest::Canvas canvas(16, 16);
+    TestSupport::Canvas canvas(16, 16);
     ::DrawIconEx(canvas.dc(), 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
     EXPECT_EQ(0xFF8000u, canvas.Rgb(8, 8));
     ::DestroyIcon(icon);

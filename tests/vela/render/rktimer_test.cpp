@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Wait.h"
 #include "vela/RKTimer.h"
 
 using Vela::RKTimer;
@@ -21,11 +22,8 @@ namespace {
 class TickRecorder : public RKTimer {
 public:
     explicit TickRecorder(std::atomic<int>* ticksSeen = nullptr)
-        : m_ticksSeen(ticksSeen), m_event(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
-    ~TickRecorder() {
-        KillTimer();
-        ::CloseHandle(m_event);
-    }
+        : m_ticksSeen(ticksSeen) {}
+    ~TickRecorder() { KillTimer(); }
 
     void OnMTimer(unsigned id) override {
         {
@@ -34,7 +32,6 @@ public:
             m_threads.insert(::GetCurrentThreadId());
         }
         if (m_ticksSeen != nullptr) ++*m_ticksSeen;
-        ::SetEvent(m_event);
     }
     void OnMTimer(unsigned id, const std::wstring& name) override {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -43,11 +40,7 @@ public:
 
     // Waits (bounded) until the timer with that id ticked at least count times.
     bool WaitForTicks(unsigned id, int count) {
-        for (int i = 0; i < 500; ++i) {
-            if (Ticks(id) >= count) return true;
-            ::WaitForSingleObject(m_event, 20);
-        }
-        return false;
+        return TestSupport::WaitUntil([&] { return Ticks(id) >= count; }, 10000);
     }
     int Ticks(unsigned id) {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -66,7 +59,6 @@ public:
 
 private:
     std::atomic<int>* m_ticksSeen;  // not owned
-    HANDLE m_event;                 // owned
     std::mutex m_mutex;
     std::vector<unsigned> m_ticks;
     std::set<DWORD> m_threads;

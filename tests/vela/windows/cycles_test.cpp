@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "support/GdiCount.h"
+#include "vela/MShadow.h"
 #include "vela/Manager.h"
 #include "vela/PaintManager.h"
-#include "vela/dialog/TestDialog.h"
+#include "vela/core/TestDialog.h"
 
 using Vela::CRect;
 using VelaDialogTest::TestDialog;

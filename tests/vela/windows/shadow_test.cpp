@@ -13,7 +13,7 @@
 #include "vela/MShadow.h"
 #include "vela/Manager.h"
 #include "vela/PaintManager.h"
-#include "vela/dialog/TestDialog.h"
+#include "vela/core/TestDialog.h"
 
 using Vela::CRect;
 using VelaDialogTest::TestDialog;
@@ -251,7 +251,10 @@ TEST_F(ShadowTest, TheShadowStaysDirectlyAboveItsParentAndMouseInputPassesThroug
     EXPECT_EQ(beneath, ::WindowFromPoint(fringe));
     // A real click there lands on the window beneath.
     g_beneathPresses = 0;
-    ASSERT_TRUE(TestSupport::SendClickAt(fringe));
+    POINT fringeInBeneath = fringe;
+    ::ScreenToClient(beneath, &fringeInBeneath);
+    ASSERT_TRUE(
+        TestSupport::ClickClientWithPointer(beneath, fringeInBeneath.x, fringeInBeneath.y, 2000));
     for (int wait = 0; wait < 100 && g_beneathPresses == 0; ++wait) {
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
         Pump();

@@ -32,6 +32,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -202,18 +203,8 @@ protected:
     HDC GetMemDC() const;      // the cached rendering; null before the first UpdateMemDC
     HDC GetAnimateDC() const;  // the animation frame cache
 
-    // A re-entrant lock that lives as long as the control.
-    class ListLock {
-    public:
-        ListLock() { ::InitializeCriticalSection(&m_cs); }
-        ~ListLock() { ::DeleteCriticalSection(&m_cs); }
-        ListLock(const ListLock&) = delete;
-        ListLock& operator=(const ListLock&) = delete;
-        CRITICAL_SECTION* get() { return &m_cs; }
-
-    private:
-        CRITICAL_SECTION m_cs;
-    };
+    // A re-entrant lock that lives as long as the control (defined inside the library).
+    class ListLock;
 
     // A DC compatible with a paint target with a bitmap of a remembered size selected into
     // it. Release selects the DC's first bitmap back, then deletes the DC and the bitmap.
@@ -259,8 +250,8 @@ protected:
     int m_running = 0;     // kept by derived controls that animate on ticks
     std::vector<MControl*> m_areas;     // owned: background children
     std::vector<MControl*> m_controls;  // owned: foreground children
-    ListLock m_areaLock;
-    ListLock m_controlLock;
+    std::unique_ptr<ListLock> m_areaLock;     // owned: guards m_areas
+    std::unique_ptr<ListLock> m_controlLock;  // owned: guards m_controls
     MControl* m_hover = nullptr;  // not owned: member of m_controls taking mouse input
     CacheDC m_memDC;
     CacheDC m_animateDC;
@@ -295,7 +286,7 @@ private:
 
     // A repaint request recorded off the window thread, waiting to be passed on. The lock is
     // a leaf: nothing else is taken while it is held.
-    ListLock m_pendingLock;
+    std::unique_ptr<ListLock> m_pendingLock;  // owned: guards the three below
     bool m_pending = false;
     CRect m_pendingRect;
     int m_pendingUpdate = 0;

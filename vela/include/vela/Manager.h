@@ -44,6 +44,10 @@ public:
 
     // Always "theme1\\".
     static std::wstring GetTheme();
+    // The skin folder of the current theme, where everything that loads art by file name
+    // looks: the program's folder (the process's module, not this library's), "skins\\"
+    // and the theme, e.g. "C:\\Program Files\\X\\skins\\theme1\\".
+    static std::wstring GetSkinFolder();
 
     // Operations
     static void InitGdiplus();
@@ -68,7 +72,32 @@ private:
     static UINT m_uControlID;
 };
 
-// Diagnostic trace hook of the library; it writes nothing.
+// The library's diagnostic lines. The application decides where they go: it hands the
+// library a sink, which gets each line's level (counted as the application's trace
+// counts them: 2 Info, 3 Warn, 4 Error) and its text (at most 255 characters). Without
+// a sink the lines are dropped. The library's own checks (a broken invariant, with its
+// source file and line) arrive at MTraceError.
+enum MTraceLevel : int {
+    MTraceInfo = 2,
+    MTraceWarn = 3,
+    MTraceError = 4,
+};
+using MTraceSink = void (*)(int level, const wchar_t* text);
+
+// Sets the sink (null: none). Safe from any thread; a sink must be too, since lines come
+// from any thread.
+VELA_API void M_SetTraceSink(MTraceSink sink);
+// Formats one line (printf-style, wide) and hands it to the sink at level; costs no
+// formatting without a sink.
+VELA_API void M_TraceLevel(int level, const wchar_t* format, ...);
+
+// Where the library's checks of invariants that must never break (a control freed while its
+// manager still reaches it, a lock taken out of order, a paint re-entered) go: sink gets the
+// condition, the source file and the line of each break; null drops them. By default they
+// end in the trace sink above as MTraceError lines; a host that wants them raw sets its own.
+VELA_API void SetReportSink(void (*sink)(const char* condition, const char* file, int line));
+
+// M_TraceLevel at MTraceInfo.
 VELA_API void M_Trace(const wchar_t* format, ...);
 
 }  // namespace Vela

@@ -12,8 +12,9 @@
 // multimedia timer service calls on its own thread while holding the multimedia-timer lock.
 // A tick never takes the area or control lock: repaint requests made from a tick are recorded
 // in the control and delivered on the window thread (PostControlUpdates, then
-// kFlushUpdatesMessage). No timer is killed while the multimedia-timer lock is held. The area
-// and control locks are never held together.
+// kFlushUpdatesMessage). No timer is killed while the multimedia-timer lock is held. That lock
+// comes last: the window thread may take it while holding the area or control lock, and a
+// thread that holds it takes neither (a break of this order is reported).
 //
 // Ownership: the manager owns the controls of its two lists, every ImgResInfo with its image,
 // the registered font families and memory fonts, the background image, the drag bitmap and the
@@ -32,15 +33,18 @@
 #include "vela/CIDropTarget.h"
 #include "vela/ControlHost.h"
 #include "vela/Geometry.h"
-#include "vela/MShadow.h"
 #include "vela/RKTimer.h"
 #include "vela/VelaExport.h"
 
 namespace Vela {
 
+class ControlTimerTable;
+class FontRegistry;
+class ImageRegistry;
 class MAirBladder;
 class MControl;
 class MObject;
+class MShadow;
 class MWindow;
 struct PaintStore;
 
@@ -115,7 +119,9 @@ public:
     void PostControlUpdates() override;
     // Drops the hover and focus control, the caret owner and the window timers when they are
     // control or lie below it (focus quietly: the control is going). Called before a control
-    // is deleted, by whoever deletes it, and by the control's own destructor.
+    // is deleted, by whoever deletes it, and by the control's own destructor. A control that
+    // is still in one of the manager's lists or on its multimedia list then is being freed
+    // while the manager reaches it: that is reported, and it leaves them.
     void ForgetControl(MControl* control) override;
     void ForEachControl(const std::function<void(MControl*)>& visit) override;
 
@@ -282,21 +288,36 @@ public:
     std::vector<MControl*>& GetControls();
 
 private:
-    struct TimerRecord {
-        HWND window;
-        UINT key;
-        UINT nativeId;
-        int killed;
-        MControl* control;  // not owned
-    };
-    // A family and the private collection it comes from (null for installed families): the
-    // family stays valid only while its collection lives.
-    struct FontEntry {
-        std::unique_ptr<Gdiplus::PrivateFontCollection> collection;  // owned
-        std::unique_ptr<Gdiplus::FontFamily> family;                 // owned
-    };
+    // The private part follows the files: each group below is one collaborator, names the
+    // file that holds its helpers and keeps its data, each lock beside what it guards. The
+    // types held by pointer are defined inside the library: the locks and the drag image
+    // with the manager's files, the image and font registry and the timer table as classes
+    // of their own.
+    class ListLock;  // a re-entrant lock
+    struct DragImage;
 
-    // painting (PaintManagerPaint.cpp)
+    // --- Life and appearance (PaintManager.cpp) ----------------------------------------------
+    MWindow* m_owner = nullptr;  // not owned: owns this manager
+    int m_initialised = 0;
+    HWND m_hwnd = nullptr;       // not owned
+    HDC m_paintDC = nullptr;     // borrowed from m_hwnd from Init to DestroyData
+    COLORREF m_fillColor = RGB(5, 5, 5);
+    COLORREF m_frameColor = RGB(189, 48, 255);
+    int m_layered = 0;
+    CRect m_captionRect;
+    int m_maxWidth = 0, m_maxHeight = 0;
+    int m_minWidth = 0, m_minHeight = 0;
+    UINT m_scrollV = 0, m_scrollH = 0;
+    COLORREF m_enabledColor = 0x808080;
+    std::unique_ptr<MShadow> m_shadow;  // owned: the drop shadow companion window
+
+    // --- Update channel (PaintManagerUpdates.cpp) --------------------------------------------
+    // Repaint requests: OnControlUpdate on the window thread; from other threads recorded in
+    // the control, announced by PostControlUpdates and delivered here on kFlushUpdatesMessage.
+    void FlushControlUpdates();
+    std::atomic<bool> m_flushPosted{false};  // a kFlushUpdatesMessage is on its way
+
+    // --- Painting (PaintManagerPaint.cpp) ----------------------------------------------------
     // PaintFrame on the given graphics over bits; shown, when given, records the overlay as
     // drawn (the window's own frame).
     void PaintFrameOn(Gdiplus::Graphics& graphics, HDC dc, unsigned char* bits, int width,
@@ -315,40 +336,12 @@ private:
     void DrawMessage(Gdiplus::Graphics& graphics);
     void OnMessageTimer(UINT id);
     void InvalidateMessage();
-    HBITMAP GenerateBitmap(MControl* control, CRect rect, COLORREF color);
     HBITMAP Snapshot(MControl* control, CRect drawRect, CPoint from, CSize size);
-    ImgResInfo* LoadImgResInfo(std::unique_ptr<ImgResInfo> entry, Gdiplus::Image* image);
-    Gdiplus::FontFamily* RegisterFamily(const std::wstring& name, FontEntry entry);
-    Gdiplus::FontFamily* RegisterCollection(
-        const std::wstring& name, std::unique_ptr<Gdiplus::PrivateFontCollection> collection,
-        Gdiplus::Status added);
-    // input (PaintManagerInput.cpp)
-    int StartDrag();
-    static bool InSubtree(MControl* root, MControl* control);
-    // timers (PaintManagerTimers.cpp)
-    bool NativeIdInUse(UINT id) const;
-    void OnCaretTimer();
-    void InvalidateCaret();
-    // factory (PaintManagerFactory.cpp)
-    static MControl* Construct(const std::wstring& className, MObject* parent, unsigned id,
-                               CRect rect, const wchar_t* text, int a, int b);
-
-    MWindow* m_owner = nullptr;  // not owned: owns this manager
-    int m_initialised = 0;
-    HWND m_hwnd = nullptr;       // not owned
-    HDC m_paintDC = nullptr;     // borrowed from m_hwnd from Init to DestroyData
-    COLORREF m_fillColor = RGB(5, 5, 5);
-    COLORREF m_frameColor = RGB(189, 48, 255);
-    CRect m_captionRect;
-    int m_maxWidth = 0, m_maxHeight = 0;
-    int m_minWidth = 0, m_minHeight = 0;
-    CPoint m_dragPoint;
-    int m_dragPending = 0;
-    HBITMAP m_dragBitmap = nullptr;  // owned
-    int m_layered = 0;
-    std::unique_ptr<Gdiplus::Image> m_backImage;  // owned
+    std::unique_ptr<Gdiplus::Image> m_backImage;  // owned (loaded by the resources' file)
     int m_backWidth = 0, m_backHeight = 0;
-    MShadow m_shadow;  // the drop shadow companion window
+    enumBackMode m_backMode = BackModeStretch;
+    int m_backValue = 4;
+    int m_drawInfo = 0;
     std::wstring m_message;
     MsgLevel m_messageLevel = MsgLevelInfo;
     int m_messageAlpha = 0;
@@ -356,50 +349,61 @@ private:
     int m_progressTarget = 0;
     std::wstring m_messageFont = L"Arial";
     CRect m_messageRect;
-    int m_drawInfo = 0;
-    std::atomic<unsigned> m_mtimerId{0};  // read by the ticks on the timer thread
-    unsigned m_timerCounter = 4096;
-    int m_tracking = 0;
-    int m_pressed = 0;
-    int m_captured = 0;
-    int m_wndDrag = 1;
-    UINT m_scrollV = 0, m_scrollH = 0;
-    COLORREF m_enabledColor = 0x808080;
-    MControl* m_hover = nullptr;  // not owned: an entry of m_controls
-    MControl* m_focus = nullptr;  // not owned
-    int m_tooltipCtrlId = 0;
-    HWND m_tooltip = nullptr;          // owned
-    MAirBladder* m_bubble = nullptr;   // not created yet (comes with the bubble window)
-    int m_bubbleKey = 0;
-    std::vector<MControl*> m_areas;     // owned
-    std::vector<MControl*> m_controls;  // owned
-    std::vector<MControl*> m_mtimerList;  // not owned; duplicates allowed
-    // The six locks live as long as the manager (not only until DestroyData), so a control
-    // destroyed late still finds them.
-    CRITICAL_SECTION m_areaLock;
-    CRITICAL_SECTION m_controlLock;
-    CRITICAL_SECTION m_mtimerLock;
-    enumBackMode m_backMode = BackModeStretch;
-    int m_backValue = 4;
-    CRect m_caretRect;
-    int m_caretPhase = 0;
-    int m_caretShown = 0;
-    MControl* m_caretOwner = nullptr;  // not owned
-    std::map<std::wstring, std::unique_ptr<ImgResInfo>> m_imagesByName;  // owned
-    std::map<UINT, std::unique_ptr<ImgResInfo>> m_imagesByAppId;         // owned
-    std::map<UINT, std::unique_ptr<ImgResInfo>> m_imagesByLibId;         // owned
-    CRITICAL_SECTION m_imageLock;
-    std::vector<TimerRecord> m_timers;
-    CRITICAL_SECTION m_timerLock;
-    std::map<std::wstring, FontEntry> m_fonts;  // owned
-    std::vector<HANDLE> m_memoryFonts;          // owned: RemoveFontMemResourceEx
-    CRITICAL_SECTION m_fontLock;
-    std::atomic<bool> m_flushPosted{false};  // a kFlushUpdatesMessage is on its way
-    LPARAM m_unclaimedImage = 0;  // the last STM_SETIMAGE image that no control took
     // The frame and the background kept from paint to paint (released with the window) and
     // the count of background changes, which tells the kept background whether it is stale.
     std::unique_ptr<PaintStore> m_store;
     unsigned m_backGeneration = 0;
+    bool m_painting = false;  // a frame is being painted (a paint must not re-enter)
+
+    // --- Input and focus (PaintManagerInput.cpp: the dispatcher and the mouse;
+    //     PaintManagerFocus.cpp: keys, focus, Tab and the caret) ------------------------------
+    void OnCaretTimer();
+    void InvalidateCaret();
+    int m_tracking = 0;
+    int m_pressed = 0;
+    int m_captured = 0;
+    int m_wndDrag = 1;
+    MControl* m_hover = nullptr;  // not owned: an entry of m_controls
+    MControl* m_focus = nullptr;  // not owned
+    CRect m_caretRect;
+    int m_caretPhase = 0;
+    int m_caretShown = 0;
+    MControl* m_caretOwner = nullptr;  // not owned
+
+    // --- Control timers and the multimedia list (PaintManagerTimers.cpp) ---------------------
+    std::unique_ptr<ControlTimerTable> m_timers;  // owned
+    std::atomic<unsigned> m_mtimerId{0};  // read by the ticks on the timer thread
+    std::vector<MControl*> m_mtimerList;  // not owned; duplicates allowed
+    std::unique_ptr<ListLock> m_mtimerLock;  // owned: guards m_mtimerList
+
+    // --- Tooltip and bubble (PaintManagerTooltip.cpp) ----------------------------------------
+    int m_tooltipCtrlId = 0;
+    HWND m_tooltip = nullptr;          // owned
+    MAirBladder* m_bubble = nullptr;   // not created yet (comes with the bubble window)
+    int m_bubbleKey = 0;
+
+    // --- Resources (PaintManagerResources.cpp) -----------------------------------------------
+    std::unique_ptr<ImageRegistry> m_images;  // owned
+    std::unique_ptr<FontRegistry> m_fonts;    // owned
+
+    // --- Factory and the control lists (PaintManagerFactory.cpp) -----------------------------
+    static MControl* Construct(const std::wstring& className, MObject* parent, unsigned id,
+                               CRect rect, const wchar_t* text, int a, int b);
+    // Whether control is root or lies below it.
+    static bool InSubtree(MControl* root, MControl* control);
+    // The locks live as long as the manager (not only until DestroyData), so a control
+    // destroyed late still finds them.
+    std::vector<MControl*> m_areas;          // owned
+    std::unique_ptr<ListLock> m_areaLock;    // owned: guards m_areas
+    std::vector<MControl*> m_controls;       // owned
+    std::unique_ptr<ListLock> m_controlLock;  // owned: guards m_controls
+
+    // --- Drag and drop (PaintManagerDrag.cpp) ------------------------------------------------
+    int StartDrag();
+    CPoint m_dragPoint;
+    int m_dragPending = 0;
+    std::unique_ptr<DragImage> m_dragImage;  // owned: the pressed control's drag image
+    LPARAM m_unclaimedImage = 0;  // the last STM_SETIMAGE image that no control took
 };
 
 }  // namespace Vela

@@ -1,0 +1,38 @@
+#!/bin/sh
+# make_msi.sh <out.msi> <version> <installed layout> <installer_actions.dll> <Corvane.wxs>
+#             [sensor folder]
+# Builds the package with wixl in a work folder beside out.msi that holds what the WiX
+# source names (out/, installer_actions.dll, sensor/) and the skin files' fragment, made
+# from the layout's skins/theme1. Any wixl warning fails the build: the package appears
+# only when wixl was silent.
+set -eu
+out=$1 version=$2 layout=$(realpath "$3") actions=$4 source=$5 sensor=${6:-}
+work="$out.work"
+rm -rf "$work"
+mkdir -p "$work"
+ln -s "$layout" "$work/out"
+cp "$actions" "$work/installer_actions.dll"
+define_sensor=
+if [ -n "$sensor" ]; then
+  ln -s "$(realpath "$sensor")" "$work/sensor"
+  define_sensor="-D Sensor=1"
+fi
+(cd "$layout" && find skins/theme1 -type f | LC_ALL=C sort) |
+  wixl-heat -p skins/theme1/ --directory-ref ThemeFolder --component-group SkinFiles \
+            --var var.SkinDir > "$work/skins.wxs"
+cp "$source" "$work/Corvane.wxs"
+# shellcheck disable=SC2086
+if ! (cd "$work" && wixl -a x86 -o package.msi -D Version="$version" -D SkinDir=out/skins/theme1 \
+        $define_sensor Corvane.wxs skins.wxs > wixl.log 2>&1) || [ -s "$work/wixl.log" ]; then
+  cat "$work/wixl.log" >&2
+  echo "make_msi: wixl failed or warned; no package written" >&2
+  exit 1
+fi
+# The places of the actions whose order matters (see Corvane.wxs), between
+# CostFinalize 1000, InstallValidate 1400, InstallInitialize 1500 and RemoveFiles 3500.
+for place in EndInstalledProcesses=1010 RemoveExistingProducts=1450 ForgetMachineState=3510; do
+  msibuild "$work/package.msi" -q \
+    "UPDATE InstallExecuteSequence SET Sequence = ${place#*=} WHERE Action = '${place%%=*}'"
+done
+mv "$work/package.msi" "$out"
+rm -rf "$work"

@@ -1,0 +1,81 @@
+// PaintManager: the system tooltip over the client area and the bubble.
+#include "vela/PaintManager.h"
+
+#include <commctrl.h>
+
+namespace Vela {
+
+// --- Tooltip -----------------------------------------------------------------------------------
+
+void PaintManager::SetTooltip(const std::wstring& text, CRect) {
+    // The tool always covers the whole client area; the control's rectangle is not used.
+    TOOLINFOW tool = {};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = m_hwnd;
+    tool.uId = kTooltipToolId;
+    if (text.empty()) {
+        if (m_tooltip != nullptr) {
+            tool.lpszText = const_cast<wchar_t*>(L"");
+            ::SendMessageW(m_tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+            ::SendMessageW(m_tooltip, TTM_ACTIVATE, FALSE, 0);
+        }
+        return;
+    }
+    if (m_hwnd == nullptr) return;
+    if (m_tooltip == nullptr) {
+        INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_WIN95_CLASSES};
+        ::InitCommonControlsEx(&classes);
+        m_tooltip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, TOOLTIPS_CLASSW,
+                                      WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd,
+                                      nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        if (m_tooltip == nullptr) return;
+        ::SendMessageW(m_tooltip, TTM_SETMAXTIPWIDTH, 0, 256);
+        ::SendMessageW(m_tooltip, TTM_SETTIPBKCOLOR, 0xFFFFFF, 0);
+        tool.uFlags = TTF_PARSELINKS;
+        ::GetClientRect(m_hwnd, &tool.rect);
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        ::SendMessageW(m_tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_PARSELINKS;
+    tool.lpszText = const_cast<wchar_t*>(text.c_str());
+    ::SendMessageW(m_tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (::GetACP() == 936) {
+        RECT margin = {2, 3, 0, 0};
+        ::SendMessageW(m_tooltip, TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&margin));
+    }
+    ::SendMessageW(m_tooltip, TTM_ACTIVATE, TRUE, 0);
+}
+
+void PaintManager::SetTooltipCtrlID(int id) { m_tooltipCtrlId = id; }
+int PaintManager::GetTooltipCtrlID() { return m_tooltipCtrlId; }
+
+void PaintManager::ClearTooltip() {
+    if (m_tooltip != nullptr) {
+        TOOLINFOW tool = {};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = m_hwnd;
+        tool.uId = kTooltipToolId;
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        ::SendMessageW(m_tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+        ::SendMessageW(m_tooltip, TTM_ACTIVATE, FALSE, 0);
+    }
+    m_tooltipCtrlId = 0;
+}
+
+// --- Bubble ------------------------------------------------------------------------------------
+
+// The bubble window comes with its own class. Until it exists there is never a bubble, and
+// both calls report that nothing was shown.
+int PaintManager::SetAirBladderMsg(const std::wstring&, CPoint, int, int) { return 0; }
+
+int PaintManager::ShowAirBladder(int show, int key) {
+    if (m_bubble == nullptr) return 0;
+    if (key != 0) {
+        if (!show && key != m_bubbleKey) return 0;
+        m_bubbleKey = key;
+    }
+    return 0;
+}
+
+}  // namespace Vela
