@@ -6,7 +6,9 @@
 
 namespace TestSupport {
 
-bool SendPointerTo(POINT screen) {
+bool SendPointerTo(POINT screen) { return SendPointerEvent(screen, 0); }
+
+bool SendPointerEvent(POINT screen, DWORD buttonFlags, DWORD data) {
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int height = ::GetSystemMetrics(SM_CYSCREEN);
     INPUT move = {};
@@ -14,7 +16,8 @@ bool SendPointerTo(POINT screen) {
     // Absolute moves are in 65536ths of the screen: round up so the point is not missed.
     move.mi.dx = static_cast<LONG>((screen.x * 65536LL + width - 1) / width);
     move.mi.dy = static_cast<LONG>((screen.y * 65536LL + height - 1) / height);
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    move.mi.dwFlags = buttonFlags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    move.mi.mouseData = data;
     return ::SendInput(1, &move, sizeof(INPUT)) == 1;
 }
 

@@ -9,6 +9,10 @@ namespace TestSupport {
 // Sends one absolute move of the pointer to a screen point. False when it was not sent.
 bool SendPointerTo(POINT screen);
 
+// The same move with button or wheel flags (MOUSEEVENTF_LEFTDOWN, ..., with its wheel data)
+// in the one event, so the press lands where the pointer went.
+bool SendPointerEvent(POINT screen, DWORD buttonFlags, DWORD data = 0);
+
 // Moves the real pointer to a screen point and waits up to limitMs until it is there
 // (the absolute scale may round by a pixel). False when it did not get there.
 bool MovePointerTo(POINT screen, DWORD limitMs);

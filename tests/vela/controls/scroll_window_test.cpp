@@ -3,6 +3,7 @@
 // over a child.
 #include <gtest/gtest.h>
 
+#include "support/Pointer.h"
 #include "vela/CCheckButton.h"
 #include "vela/CScrollVertical.h"
 #include "vela/MPanel.h"
@@ -31,15 +32,8 @@ struct PointerInput {
 
 DWORD WINAPI InputThread(void* parameter) {
     const PointerInput* input = static_cast<const PointerInput*>(parameter);
-    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
     for (; input->flags != ~DWORD{0}; ++input) {
-        INPUT event = {};
-        event.type = INPUT_MOUSE;
-        event.mi.dx = ((input->at.x << 16) + width - 1) / width;  // normalised absolute
-        event.mi.dy = ((input->at.y << 16) + height - 1) / height;
-        event.mi.dwFlags = input->flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        event.mi.mouseData = input->data;
-        ::SendInput(1, &event, sizeof(event));
+        TestSupport::SendPointerEvent(input->at, input->flags, input->data);
         ::Sleep(150);
     }
     return 0;

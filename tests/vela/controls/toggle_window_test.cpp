@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "support/Pointer.h"
 #include "vela/CCheckButton.h"
 #include "vela/CRadioButton.h"
 #include "vela/CSwitchButton.h"
@@ -26,14 +27,8 @@ protected:
 // window thread pumps (SendInput: xdotool's button events do not reach a Wine window).
 DWORD WINAPI ClickThread(void* parameter) {
     const POINT at = *static_cast<const POINT*>(parameter);
-    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
     for (const DWORD flags : {DWORD{0}, DWORD{MOUSEEVENTF_LEFTDOWN}, DWORD{MOUSEEVENTF_LEFTUP}}) {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = ((at.x << 16) + width - 1) / width;  // normalised absolute coordinates
-        input.mi.dy = ((at.y << 16) + height - 1) / height;
-        input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        ::SendInput(1, &input, sizeof(input));
+        TestSupport::SendPointerEvent(at, flags);
         ::Sleep(150);
     }
     return 0;

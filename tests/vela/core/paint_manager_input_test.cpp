@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Pointer.h"
 #include "vela/Manager.h"
 #include "vela/core/PaintKit.h"
 
@@ -66,14 +67,8 @@ TEST_F(PaintManagerInput, LastOfOverlappingRespondingControlsIsHovered) {
 // the button is held, the window thread is inside the system's move loop.
 DWORD WINAPI DragThread(void* parameter) {
     const POINT* path = static_cast<const POINT*>(parameter);  // from, middle, to
-    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
     auto send = [&](DWORD flags, POINT at) {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = ((at.x << 16) + width - 1) / width;  // normalised absolute coordinates
-        input.mi.dy = ((at.y << 16) + height - 1) / height;
-        input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        ::SendInput(1, &input, sizeof(input));
+        TestSupport::SendPointerEvent(at, flags);
         ::Sleep(150);
     };
     send(0, path[0]);
