@@ -221,8 +221,12 @@ int MShadow::CopyShadow(MShadow* other) {
 
 // --- Following the parent -----------------------------------------------------------------------
 
+// Image mode whose resource could not be loaded has no image: the shadow is computed instead,
+// at the computed shadow's size and place (its bitmap must hold what MakeShadow writes).
+bool MShadow::DrawsImage() const { return m_imageMode && m_image != nullptr; }
+
 POINT MShadow::Origin(const RECT& parent) const {
-    if (m_imageMode) return POINT{parent.left - m_corners.left, parent.top - m_corners.top};
+    if (DrawsImage()) return POINT{parent.left - m_corners.left, parent.top - m_corners.top};
     return POINT{parent.left + m_xOffset - m_size, parent.top + m_yOffset - m_size};
 }
 
@@ -327,9 +331,9 @@ LRESULT MShadow::OnParentMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
 void MShadow::Update(HWND parent) {
     HWND window = LiveWindow();
     if (!m_show || !(m_status & kVisible) || window == nullptr || parent == nullptr) return;
+    if (m_imageMode && m_imageName.empty() && m_imageId == 0) return;
     int extraWidth = 0, extraHeight = 0;
-    if (m_imageMode) {
-        if (m_imageName.empty() && m_imageId == 0) return;
+    if (DrawsImage()) {
         extraWidth = m_corners.left + m_corners.right;
         extraHeight = m_corners.top + m_corners.bottom;
     } else {
@@ -357,7 +361,7 @@ void MShadow::Update(HWND parent) {
         ::CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!dc || !bitmap || bits == nullptr) return;
     HGDIOBJ previous = ::SelectObject(dc.get(), bitmap.get());
-    if (m_imageMode && m_image) {
+    if (DrawsImage()) {
         Gdiplus::Graphics graphics(dc.get());
         MRender::DrawImageFrameMID(graphics, m_image.get(), CRect(0, 0, width, height), 0, 0,
                                    m_imageWidth, m_imageHeight, m_corners.left, m_corners.top,

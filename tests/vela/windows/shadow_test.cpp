@@ -13,6 +13,7 @@
 #include "vela/MShadow.h"
 #include "vela/Manager.h"
 #include "vela/PaintManager.h"
+#include "vela/controls/SkinKit.h"
 #include "vela/core/TestDialog.h"
 
 using Vela::CRect;
@@ -203,6 +204,36 @@ TEST_F(ShadowTest, TheShadowWindowFollowsItsParentThroughEveryChange) {
     EXPECT_EQ(1u, ShadowWindows().size());
 }
 
+TEST_F(ShadowTest, DraggedByTheRealPointerTheParentTakesItsShadowAlong) {
+    TestDialog dialog;
+    Open(dialog);
+    HWND parent = dialog.GetSafeHwnd();
+    HWND shadow = dialog.Manager().GetShadow().GetShadowWnd();
+    ASSERT_NE(nullptr, shadow);
+    const CRect start = WindowRect(parent);
+    // A press on the dialog's background starts the window's move loop, which then reads
+    // the moves and the release already queued.
+    const POINT from = {start.left + 120, start.top + 80};
+    const POINT to = {from.x - 70, from.y - 50};
+    ASSERT_TRUE(TestSupport::MovePointerTo(from, 2000));
+    ASSERT_TRUE(TestSupport::SendPointerEvent(from, MOUSEEVENTF_LEFTDOWN));
+    for (int step = 1; step <= 5; ++step) {
+        const POINT at = {from.x + (to.x - from.x) * step / 5, from.y + (to.y - from.y) * step / 5};
+        ASSERT_TRUE(TestSupport::SendPointerTo(at));
+    }
+    ASSERT_TRUE(TestSupport::SendPointerEvent(to, MOUSEEVENTF_LEFTUP));
+    for (int wait = 0; wait < 100 && WindowRect(parent).left == start.left; ++wait) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        Pump();
+    }
+    Pump();
+    const CRect moved = WindowRect(parent);
+    EXPECT_EQ(CRect(start.left - 70, start.top - 50, start.right - 70, start.bottom - 50), moved);
+    EXPECT_EQ(CRect(moved.left - 5, moved.top - 5, moved.right + 15, moved.bottom + 15),
+              WindowRect(shadow));
+    EXPECT_TRUE(::IsWindowVisible(shadow));
+}
+
 TEST_F(ShadowTest, AGrownParentsShadowKeepsItsSizeUntilThePaint) {
     TestDialog dialog;
     Open(dialog);
@@ -261,6 +292,52 @@ TEST_F(ShadowTest, TheShadowStaysDirectlyAboveItsParentAndMouseInputPassesThroug
     }
     EXPECT_EQ(1, g_beneathPresses);
     ::DestroyWindow(beneath);
+}
+
+TEST_F(ShadowTest, AnImageShadowFramesTheParentByItsCornersAndCopiesOver) {
+    // A 30 x 30 frame: a 10-pixel blue border around a clear centre.
+    VelaDialogTest::SkinFiles skin;
+    ASSERT_TRUE(skin.Write(L"shadow_test_frame.png", 30, 30, [](int x, int y) -> Gdiplus::ARGB {
+        const bool border = x < 10 || y < 10 || x >= 20 || y >= 20;
+        return border ? 0xFF2040C0 : 0;
+    }));
+    TestDialog dialog;
+    Open(dialog);
+    HWND parent = dialog.GetSafeHwnd();
+    HWND shadow = dialog.Manager().GetShadow().GetShadowWnd();
+    ASSERT_NE(nullptr, shadow);
+    ASSERT_EQ(1, dialog.Manager().GetShadow().SetShadowCorner(CRect(10, 10, 10, 10)));
+    ASSERT_EQ(1, dialog.Manager().GetShadow().SetImage(L"shadow_test_frame.png"));
+    const CRect p = WindowRect(parent);
+    EXPECT_EQ(CRect(p.left - 10, p.top - 10, p.right + 10, p.bottom + 10), WindowRect(shadow));
+
+    TestDialog second;
+    second.initUI = [](TestDialog& d, CRect) {
+        const CRect r = WindowRect(d.GetSafeHwnd());
+        ::SetWindowRgn(d.GetSafeHwnd(), ::CreateRectRgn(0, 0, r.Width(), r.Height()), FALSE);
+    };
+    ASSERT_NE(nullptr, second.CreatePopup(CRect(1300, 500, 1400, 560)));
+    ::ShowWindow(second.GetSafeHwnd(), SW_SHOWNOACTIVATE);
+    Vela::MShadow& copy = second.Manager().GetShadow();
+    EXPECT_EQ(1, dialog.Manager().GetShadow().CopyShadow(&copy));
+    EXPECT_EQ(1, copy.IsShowShadow());
+    copy.Create(&second.Manager());
+    HWND copied = copy.GetShadowWnd();
+    ASSERT_NE(nullptr, copied);
+    const CRect q = WindowRect(second.GetSafeHwnd());
+    EXPECT_EQ(CRect(q.left - 10, q.top - 10, q.right + 10, q.bottom + 10), WindowRect(copied));
+}
+
+TEST_F(ShadowTest, AnImageResourceThatCannotBeLoadedLeavesTheComputedShadow) {
+    TestDialog dialog;
+    Open(dialog);
+    HWND shadow = dialog.Manager().GetShadow().GetShadowWnd();
+    ASSERT_NE(nullptr, shadow);
+    // Corners much smaller than the size: the computed shadow needs its own, larger bitmap.
+    ASSERT_EQ(1, dialog.Manager().GetShadow().SetShadowCorner(CRect(1, 1, 1, 1)));
+    EXPECT_EQ(0, dialog.Manager().GetShadow().SetImage(static_cast<UINT>(59999)));
+    const CRect p = WindowRect(dialog.GetSafeHwnd());
+    EXPECT_EQ(CRect(p.left - 5, p.top - 5, p.right + 15, p.bottom + 15), WindowRect(shadow));
 }
 
 TEST_F(ShadowTest, ASecondCreateKeepsOneWindowAndOneTakeOver) {

@@ -71,6 +71,7 @@ private:
     LRESULT OnParentMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     HWND LiveWindow();              // the shadow window, forgotten once it is gone
     void StatusFromParent(HWND parent);
+    bool DrawsImage() const;        // image mode with an image to draw
     POINT Origin(const RECT& parent) const;
     void Place(HWND parent, UINT flags);
     void KeepAboveParent(HWND parent);
