@@ -31,7 +31,7 @@ _wine_ensure_xvfb() {
 }
 
 _wine_ensure_prefix() {
-  local ready="$WINEPREFIX/.corvane-ready-v3"
+  local ready="$WINEPREFIX/.corvane-ready-v4"
   [ -f "$ready" ] && return 0
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1 9>&- || true
@@ -41,6 +41,13 @@ _wine_ensure_prefix() {
   wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null 2>&1 9>&-
   # Wine's GDI+ finds no "Arial" family by itself: let the Liberation font stand in.
   wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f >/dev/null 2>&1 9>&-
+  # Xvfb runs no window manager, and Wine waits 2 s for each managed window it hides (a
+  # popup with a system menu, a window that owns popups) to be withdrawn. The programs that
+  # show and hide companion windows hundreds of times run their windows unmanaged.
+  local exe
+  for exe in vela_companion_cycles_test.exe companion_bench.exe; do
+    wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$exe\\X11 Driver" /v Managed /d N /f >/dev/null 2>&1 9>&-
+  done
   # Drive R: is an empty folder of the prefix, for tests that need a program at a drive root.
   mkdir -p "$WINEPREFIX/drive_r"
   ln -sfn ../drive_r "$WINEPREFIX/dosdevices/r:"

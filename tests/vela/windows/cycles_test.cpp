@@ -73,4 +73,34 @@ TEST(CompanionCycles, AShadowRedrawnAgainAndAgainKeepsItsObjectsAndWindows) {
     EXPECT_EQ(windows, ThreadWindows());
 }
 
+TEST(CompanionCycles, AShadowShownAndHiddenWithItsParentKeepsItsObjectsAndWindows) {
+    Vela::Manager::SetInstance(::GetModuleHandleW(nullptr));
+    TestDialog dialog;
+    dialog.initUI = [](TestDialog& d, CRect) {
+        ::SetWindowRgn(d.GetSafeHwnd(), ::CreateRoundRectRgn(0, 0, 241, 161, 12, 12), FALSE);
+        d.CreateShadow(1, 0);
+        d.SetSize(10);
+    };
+    ASSERT_NE(nullptr, dialog.CreatePopup(CRect(1400, 600, 1640, 760)));
+    HWND parent = dialog.GetSafeHwnd();
+    HWND shadow = dialog.Manager().GetShadow().GetShadowWnd();
+    ASSERT_NE(nullptr, shadow);
+    auto cycle = [&] {
+        ::ShowWindow(parent, SW_SHOWNOACTIVATE);
+        ::RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        Pump();
+        ASSERT_TRUE(::IsWindowVisible(shadow));
+        ::ShowWindow(parent, SW_HIDE);
+        Pump();
+        ASSERT_FALSE(::IsWindowVisible(shadow));
+    };
+    for (int i = 0; i < 10; ++i) cycle();
+    const long objects = TestSupport::GdiObjectCount();
+    const long windows = ThreadWindows();
+    ASSERT_GE(objects, 0);
+    for (int i = 0; i < 200; ++i) cycle();
+    EXPECT_EQ(objects, TestSupport::GdiObjectCount());
+    EXPECT_EQ(windows, ThreadWindows());
+}
+
 }  // namespace
