@@ -75,4 +75,15 @@ long GdiObjectCount() {
     return WineTableCount();
 }
 
+BOOL CALLBACK CountThreadWindow(HWND, LPARAM count) {
+    ++*reinterpret_cast<long*>(count);
+    return TRUE;
+}
+
+long ThreadWindowCount() {
+    long count = 0;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CountThreadWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
 }  // namespace TestSupport

@@ -1,5 +1,5 @@
-// GdiObjectCount: the GDI objects this process holds, for tests that check a cycle leaks
-// none. GDI+ images hold no GDI object.
+// What a process holds, for tests that check a cycle leaks nothing: GdiObjectCount, the GDI
+// objects (GDI+ images hold none), and ThreadWindowCount, the calling thread's windows.
 #pragma once
 
 namespace TestSupport {
@@ -8,5 +8,8 @@ namespace TestSupport {
 // (ERROR_CALL_NOT_IMPLEMENTED), the live entries of the process's GDI handle table. -1 when
 // neither can be read.
 long GdiObjectCount();
+
+// The top-level windows of the calling thread (EnumThreadWindows).
+long ThreadWindowCount();
 
 }  // namespace TestSupport

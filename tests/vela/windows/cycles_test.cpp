@@ -25,17 +25,6 @@ void Pump() {
     }
 }
 
-BOOL CALLBACK CountWindow(HWND, LPARAM count) {
-    ++*reinterpret_cast<long*>(count);
-    return TRUE;
-}
-
-long ThreadWindows() {
-    long count = 0;
-    ::EnumThreadWindows(::GetCurrentThreadId(), &CountWindow, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
-
 TEST(GdiObjectCount, SeesObjectsComeAndGo) {
     const long before = TestSupport::GdiObjectCount();
     ASSERT_GE(before, 0);
@@ -66,11 +55,11 @@ TEST(CompanionCycles, AShadowRedrawnAgainAndAgainKeepsItsObjectsAndWindows) {
     for (int i = 0; i < 10; ++i) cycle(10 + i % 3);
     ASSERT_NE(nullptr, dialog.Manager().GetShadow().GetShadowWnd());
     const long objects = TestSupport::GdiObjectCount();
-    const long windows = ThreadWindows();
+    const long windows = TestSupport::ThreadWindowCount();
     ASSERT_GE(objects, 0);
     for (int i = 0; i < 200; ++i) cycle(10 + i % 3);
     EXPECT_EQ(objects, TestSupport::GdiObjectCount());
-    EXPECT_EQ(windows, ThreadWindows());
+    EXPECT_EQ(windows, TestSupport::ThreadWindowCount());
 }
 
 TEST(CompanionCycles, AShadowShownAndHiddenWithItsParentKeepsItsObjectsAndWindows) {
@@ -96,11 +85,11 @@ TEST(CompanionCycles, AShadowShownAndHiddenWithItsParentKeepsItsObjectsAndWindow
     };
     for (int i = 0; i < 10; ++i) cycle();
     const long objects = TestSupport::GdiObjectCount();
-    const long windows = ThreadWindows();
+    const long windows = TestSupport::ThreadWindowCount();
     ASSERT_GE(objects, 0);
     for (int i = 0; i < 200; ++i) cycle();
     EXPECT_EQ(objects, TestSupport::GdiObjectCount());
-    EXPECT_EQ(windows, ThreadWindows());
+    EXPECT_EQ(windows, TestSupport::ThreadWindowCount());
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+// companion_bench: what the companion windows cost.
+//   1. The drop shadow's redraw after its parent was resized, for a 340 x 250 parent (the
+//      program's main window) and an 800 x 600 one, at (size, sharpness) (8, 5), (20, 10)
+//      and (35, 35): MakeShadow alone (the pixels), and the whole Update (bitmap, pixels,
+//      move and layered update of the shadow window). Median and mean in milliseconds.
+//   2. GDI objects, private bytes and the thread's windows around 1,000 show/hide cycles of
+//      each companion, after ten warm-up cycles. Expected: no growth.
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "support/GdiCount.h"
+#include "vela/MShadow.h"
+#include "vela/Manager.h"
+#include "vela/PaintManager.h"
+#include "vela/core/PaintKit.h"
+
+namespace {
+
+using PaintTest::HostWindow;
+using Vela::CRect;
+
+void Pump() {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+double Now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        ::QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter;
+    ::QueryPerformanceCounter(&counter);
+    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+struct Figures {
+    double median;
+    double mean;
+};
+
+// Times round(i) alone; prepare(i) runs before it, untimed.
+Figures Measure(int rounds, const std::function<void(int)>& prepare,
+                const std::function<void(int)>& round) {
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        prepare(i);
+        const double start = Now();
+        round(i);
+        times.push_back(Now() - start);
+    }
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (double t : times) sum += t;
+    return {sorted[sorted.size() / 2], sum / static_cast<double>(times.size())};
+}
+
+// The shadow's own steps, which are protected, for the bench.
+class BenchShadow : public Vela::MShadow {
+public:
+    void Redraw(HWND parent) { Update(parent); }
+    void Pixels(uint32_t* bits, HWND parent, RECT* rect) { MakeShadow(bits, parent, rect); }
+};
+
+void SetRoundRegion(HWND window, int width, int height) {
+    ::SetWindowRgn(window, ::CreateRoundRectRgn(0, 0, width + 1, height + 1, 12, 12), FALSE);
+}
+
+void ShadowRedraw(int width, int height, int size, int sharpness) {
+    HostWindow parent(CRect(200, 150, 200 + width, 150 + height));
+    HWND hwnd = parent.GetSafeHwnd();
+    SetRoundRegion(hwnd, width, height);
+    BenchShadow shadow;
+    Vela::MShadow::Initialize(Vela::Manager::GetInstance(), 0);
+    shadow.ShowShadow(1);
+    shadow.Create(&parent.manager);
+    shadow.SetSharpness(static_cast<unsigned>(sharpness));
+    shadow.SetSize(size);
+    Pump();
+
+    // Each round resizes the parent by a pixel, the way a dragged frame does, and redraws.
+    auto resize = [&](int i) {
+        const int w = width + (i % 2), h = height + (i % 2);
+        ::SetWindowPos(hwnd, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetRoundRegion(hwnd, w, h);
+    };
+    const int rounds = 40;
+    std::vector<uint32_t> bits(static_cast<size_t>(width + 1 + 2 * size) * (height + 1 + 2 * size));
+    const Figures pixels = Measure(rounds, resize, [&](int) {
+        RECT rect;
+        ::GetWindowRect(hwnd, &rect);
+        std::fill(bits.begin(), bits.end(), 0u);
+        shadow.Pixels(bits.data(), hwnd, &rect);
+    });
+    const Figures whole = Measure(rounds, resize, [&](int) {
+        shadow.Redraw(hwnd);
+    });
+    std::printf("  %3d x %3d  (%2d, %2d)   MakeShadow %7.2f / %7.2f   Update %7.2f / %7.2f\n",
+                width, height, size, sharpness, pixels.median, pixels.mean, whole.median,
+                whole.mean);
+}
+
+SIZE_T PrivateBytes() {
+    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    counters.cb = sizeof(counters);
+    ::GetProcessMemoryInfo(::GetCurrentProcess(),
+                           reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
+    // Wine leaves PrivateUsage at 0; its page-file usage is the private commit.
+    return counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
+}
+
+struct Companion {
+    const char* name;
+    std::function<void()> cycle;  // one show and hide
+};
+
+void Cycles(const Companion& companion) {
+    for (int i = 0; i < 10; ++i) companion.cycle();
+    const long objects = TestSupport::GdiObjectCount();
+    const SIZE_T bytes = PrivateBytes();
+    const long windows = TestSupport::ThreadWindowCount();
+    const double start = Now();
+    for (int i = 0; i < 1000; ++i) companion.cycle();
+    const double ms = Now() - start;
+    std::printf("  %-16s GDI objects %5ld -> %5ld   private KiB %7lu -> %7lu   windows %3ld -> %3ld"
+                "   %.2f ms a cycle\n",
+                companion.name, objects, TestSupport::GdiObjectCount(),
+                static_cast<unsigned long>(bytes / 1024),
+                static_cast<unsigned long>(PrivateBytes() / 1024), windows, TestSupport::ThreadWindowCount(),
+                ms / 1000.0);
+}
+
+void ShadowCycles() {
+    HostWindow parent(CRect(300, 200, 640, 450));
+    HWND hwnd = parent.GetSafeHwnd();
+    SetRoundRegion(hwnd, 340, 250);
+    parent.manager.CreateShadow(1, 0);
+    parent.manager.SetSize(10);
+    Cycles({"shadow", [&] {
+                ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+                ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+                Pump();
+                ::ShowWindow(hwnd, SW_HIDE);
+                Pump();
+            }});
+}
+
+}  // namespace
+
+int main() {
+    Vela::Manager::SetInstance(::GetModuleHandleW(nullptr));
+    std::printf("Shadow redraw after a resize, ms (median / mean of 40):\n");
+    for (const SIZE parent : {SIZE{340, 250}, SIZE{800, 600}}) {
+        for (const POINT setting : {POINT{8, 5}, POINT{20, 10}, POINT{35, 35}}) {
+            ShadowRedraw(parent.cx, parent.cy, setting.x, setting.y);
+        }
+    }
+    std::printf("1,000 show/hide cycles after ten:\n");
+    ShadowCycles();
+    return 0;
+}
