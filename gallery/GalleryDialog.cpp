@@ -80,6 +80,8 @@ long GalleryDialog::OnMessage(unsigned long id, unsigned long code, unsigned lon
         PostMessageW(kCloseRequest, 0, 0);  // the run ends with 0
     } else if (id >= kPageButtonId && id < kPageButtonId + m_pageButtons.size() && code == 2) {
         ShowPage(id - kPageButtonId);
+    } else if (code == Vela::MButton::kClickCode && m_current < m_pages.size()) {
+        m_pages[m_current]->Clicked(static_cast<unsigned>(id));
     }
     return 0;
 }

@@ -27,6 +27,8 @@ public:
     long OnMessage(unsigned long id, unsigned long code, unsigned long wParam,
                    long lParam) override;
 
+    Vela::PaintManager& Manager() { return m_manager; }
+
     // A control that is not in the factory's list (a panel), put at the top of the window.
     template <class Control>
     Control* Add(Control* control) {

@@ -25,6 +25,8 @@ public:
     virtual void Build(GalleryDialog& dialog, Vela::CRect area, unsigned firstId) = 0;
     virtual void Shown() {}
     virtual void Left() {}
+    // A click on one of the page's buttons (id); true when the page took it.
+    virtual bool Clicked(unsigned) { return false; }
 
     // The page's controls, not owned: shown and hidden with the page.
     std::vector<Vela::MControl*> controls;
@@ -41,5 +43,6 @@ const std::vector<PageEntry>& PageList();
 std::unique_ptr<Page> MakeBasicsPage();
 std::unique_ptr<Page> MakeTogglesPage();
 std::unique_ptr<Page> MakeScrollingPage();
+std::unique_ptr<Page> MakeCompanionsPage();
 
 }  // namespace Gallery

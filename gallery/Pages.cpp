@@ -7,6 +7,7 @@ const std::vector<PageEntry>& PageList() {
         {L"basics", L"Basics", MakeBasicsPage},
         {L"toggles", L"Toggles", MakeTogglesPage},
         {L"scrolling", L"Scrolling", MakeScrollingPage},
+        {L"companions", L"Companions", MakeCompanionsPage},
     };
     return pages;
 }

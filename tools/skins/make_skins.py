@@ -235,6 +235,20 @@ def close_strip(path, w=26, h=24):
     convert(*args, *png_out(path))
 
 
+def shadow_frame(path, size=48, border=12):
+    """A glowing frame for the drop shadow's image mode: a nine-part image whose borders
+    (12 pixels) go around the window; its centre is clear, the window shows through it."""
+    clear = size - 2 * border
+    convert(
+        "-size", f"{size}x{size}", "xc:none",
+        "-fill", "none", "-stroke", "#19b4ffc0", "-strokewidth", "6",
+        "-draw", f"roundrectangle 6,6 {size - 7},{size - 7} 10,10",
+        "-channel", "RGBA", "-blur", "0x3", "+channel",
+        "(", "-size", f"{clear}x{clear}", "xc:black", ")",
+        "-geometry", f"+{border}+{border}", "-compose", "DstOut", "-composite",
+        *png_out(path))
+
+
 def gallery_art(folder):
     os.makedirs(folder, exist_ok=True)
     check_strip(os.path.join(folder, "img_check.png"))
@@ -246,6 +260,7 @@ def gallery_art(folder):
     sample_picture(os.path.join(folder, "img_sample.png"))
     close_strip(os.path.join(folder, "img_gallery_close.png"))
     button_strip(os.path.join(folder, "img_button.png"))
+    shadow_frame(os.path.join(folder, "img_shadow_frame.png"))
 
 
 def tray_icon(size):

@@ -204,6 +204,13 @@ int MShadow::SetImage(UINT id) {
     return 0;
 }
 
+void MShadow::SetImageMode(int mode) {
+    m_imageMode = mode != 0 ? 1 : 0;
+    RedrawIfShown();
+}
+
+int MShadow::GetImageMode() const { return m_imageMode; }
+
 int MShadow::CopyShadow(MShadow* other) {
     if (other == nullptr) return 1;
     if (m_imageMode) {

@@ -54,6 +54,9 @@ public:
     // application module (always 0).
     int SetImage(const wchar_t* fileName);
     int SetImage(UINT id);
+    // Back to the computed shadow (0) or to the image last set (non-zero); redraws.
+    void SetImageMode(int mode);
+    int GetImageMode() const;
     int CopyShadow(MShadow* other);
 
 protected:

@@ -1,0 +1,140 @@
+// Companions: the windows that keep a Vela window company. While the page is shown the
+// gallery window has rounded corners and casts a drop shadow, whose size, sharpness, colour
+// and image mode the first row of buttons steps through.
+#include "GalleryDialog.h"
+#include "Page.h"
+#include "vela/MButton.h"
+#include "vela/MShadow.h"
+#include "vela/MText.h"
+#include "vela/PaintManager.h"
+
+#include <cstdio>
+#include <string>
+
+namespace Gallery {
+namespace {
+
+const Gdiplus::Color kHeading(0xFF8C97A8);
+const Gdiplus::Color kLabel(0xFFC9D1DC);
+const int kCorner = 16;  // the window's rounded corners while the page is shown
+
+struct ShadowColour {
+    const wchar_t* name;
+    COLORREF colour;
+};
+const int kSizes[] = {10, 20, 35, 4};
+const int kSharpness[] = {5, 12, 30, 0};
+const ShadowColour kColours[] = {{L"black", RGB(0, 0, 0)},
+                                 {L"blue", RGB(25, 120, 255)},
+                                 {L"red", RGB(230, 40, 40)}};
+template <class T, int N>
+constexpr int Count(const T (&)[N]) {
+    return N;
+}
+
+class CompanionsPage : public Page {
+public:
+    void Build(GalleryDialog& dialog, Vela::CRect area, unsigned id) override {
+        m_dialog = &dialog;
+        const int left = area.left + 8;
+        Heading(dialog, id++, Vela::CRect(left, area.top + 4, left + 400, area.top + 26),
+                L"Drop shadow of this window");
+        const wchar_t* titles[] = {L"Size", L"Sharpness", L"Colour", L"Image mode"};
+        for (int i = 0; i < 4; ++i) {
+            const int x = left + i * 140;
+            m_shadowButtons[i] = id;
+            Button(dialog, id++, Vela::CRect(x, area.top + 32, x + 130, area.top + 64), titles[i]);
+        }
+        m_shadowLabel = Label(dialog, id++, Vela::CRect(left, area.top + 72, left + 560, area.top + 96));
+    }
+
+    void Shown() override {
+        HWND window = m_dialog->GetSafeHwnd();
+        RECT rect;
+        ::GetWindowRect(window, &rect);
+        ::SetWindowRgn(window,
+                       ::CreateRoundRectRgn(0, 0, rect.right - rect.left + 1,
+                                            rect.bottom - rect.top + 1, kCorner, kCorner),
+                       TRUE);
+        Vela::PaintManager& manager = m_dialog->Manager();
+        if (manager.GetShadow().GetShadowWnd() == nullptr) {
+            manager.CreateShadow(1, 0);
+            manager.GetShadow().SetShadowCorner(Vela::CRect(12, 12, 12, 12));
+        }
+        manager.DisableShadow(0);
+        ApplyShadow();
+    }
+
+    void Left() override {
+        m_dialog->Manager().DisableShadow(1);
+        ::SetWindowRgn(m_dialog->GetSafeHwnd(), nullptr, TRUE);
+    }
+
+    bool Clicked(unsigned id) override {
+        if (id == m_shadowButtons[0]) {
+            m_size = (m_size + 1) % Count(kSizes);
+        } else if (id == m_shadowButtons[1]) {
+            m_sharpness = (m_sharpness + 1) % Count(kSharpness);
+        } else if (id == m_shadowButtons[2]) {
+            m_colour = (m_colour + 1) % Count(kColours);
+        } else if (id == m_shadowButtons[3]) {
+            m_imageMode = !m_imageMode;
+        } else {
+            return false;
+        }
+        ApplyShadow();
+        return true;
+    }
+
+private:
+    void ApplyShadow() {
+        Vela::MShadow& shadow = m_dialog->Manager().GetShadow();
+        shadow.SetPosition(4, 6);
+        shadow.SetSharpness(static_cast<unsigned>(kSharpness[m_sharpness]));
+        shadow.SetColor(kColours[m_colour].colour);
+        shadow.SetSize(kSizes[m_size]);
+        if (m_imageMode) {
+            shadow.SetImage(L"img_shadow_frame.png");  // (again) image mode
+        } else {
+            shadow.SetImageMode(0);
+        }
+        wchar_t line[160];
+        if (m_imageMode) {
+            std::swprintf(line, 160, L"Image mode: img_shadow_frame.png around the window, 12-pixel corners");
+        } else {
+            std::swprintf(line, 160, L"Computed: size %d, sharpness %d, darkness 150, %ls, offset (4, 6)",
+                          kSizes[m_size], kSharpness[m_sharpness], kColours[m_colour].name);
+        }
+        m_shadowLabel->SetTitle(line);
+    }
+
+    void Heading(GalleryDialog& dialog, unsigned id, Vela::CRect rect, const wchar_t* text) {
+        auto* label = static_cast<Vela::MText*>(dialog.CreateArea(L"MText", id, rect, text, 1, 1));
+        label->SetTextColor(kHeading);
+        controls.push_back(label);
+    }
+    Vela::MText* Label(GalleryDialog& dialog, unsigned id, Vela::CRect rect) {
+        auto* label = static_cast<Vela::MText*>(dialog.CreateArea(L"MText", id, rect, L"", 1, 1));
+        label->SetTextColor(kLabel);
+        controls.push_back(label);
+        return label;
+    }
+    Vela::MButton* Button(GalleryDialog& dialog, unsigned id, Vela::CRect rect, const wchar_t* title) {
+        auto* button = static_cast<Vela::MButton*>(dialog.CreateControl(L"MButton", id, rect, title, 1, 1));
+        button->SetImage(L"img_button.png", 4);
+        controls.push_back(button);
+        return button;
+    }
+
+    GalleryDialog* m_dialog = nullptr;  // not owned
+    unsigned m_shadowButtons[4] = {};
+    Vela::MText* m_shadowLabel = nullptr;
+    int m_size = 0, m_sharpness = 0, m_colour = 0;
+    bool m_imageMode = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Page> MakeCompanionsPage() { return std::make_unique<CompanionsPage>(); }
+
+}  // namespace Gallery
