@@ -4,11 +4,25 @@
 namespace Vela {
 namespace {
 
-// One part: destination (x, y, width, height) from source (x, y, width, height), in pixels
-// and without image attributes.
+// One part: destination (x, y, width, height) from source (x, y, width, height), in pixels.
+// A part at its own size is copied. A stretched part fills its destination with the source
+// as a mirrored texture: every destination pixel is covered, and the edges blend with the
+// part's own pixels. (Drawn as a scaled image instead, some sizes leave the first row or
+// column of the destination undrawn, a seam across the frame.)
 void DrawPart(Gdiplus::Graphics& graphics, Gdiplus::Image* image, int dx, int dy, int dw, int dh,
               int sx, int sy, int sw, int sh) {
-    graphics.DrawImage(image, Gdiplus::Rect(dx, dy, dw, dh), sx, sy, sw, sh, Gdiplus::UnitPixel);
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+    if (dw == sw && dh == sh) {
+        graphics.DrawImage(image, Gdiplus::Rect(dx, dy, dw, dh), sx, sy, sw, sh,
+                           Gdiplus::UnitPixel);
+        return;
+    }
+    Gdiplus::TextureBrush texture(image, Gdiplus::WrapModeTileFlipXY, sx, sy, sw, sh);
+    if (texture.GetLastStatus() != Gdiplus::Ok) return;
+    texture.TranslateTransform(static_cast<Gdiplus::REAL>(dx), static_cast<Gdiplus::REAL>(dy));
+    texture.ScaleTransform(static_cast<Gdiplus::REAL>(dw) / static_cast<Gdiplus::REAL>(sw),
+                           static_cast<Gdiplus::REAL>(dh) / static_cast<Gdiplus::REAL>(sh));
+    graphics.FillRectangle(&texture, dx, dy, dw, dh);
 }
 
 }  // namespace

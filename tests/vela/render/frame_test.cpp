@@ -95,6 +95,12 @@ TEST(MRenderFrame, CornersStayUnscaledAtEverySize) {
         EXPECT_EQ(kLeft & 0xFFFFFF, canvas.Rgb(dst.left + bd.l / 2, midY));
         EXPECT_EQ(kRight & 0xFFFFFF, canvas.Rgb(dst.right - 1 - bd.r / 2, midY));
         EXPECT_EQ(kCentre & 0xFFFFFF, canvas.Rgb(midX, midY));
+        // No seam: every pixel of dst is drawn, also where a stretched part meets the next.
+        for (int y = dst.top; y < dst.bottom; ++y) {
+            for (int x = dst.left; x < dst.right; ++x) {
+                ASSERT_NE(0u, canvas.Rgb(x, y)) << "undrawn pixel " << x << "," << y;
+            }
+        }
         // Nothing outside dst.
         EXPECT_EQ(0u, canvas.Rgb(dst.left - 1, midY));
         EXPECT_EQ(0u, canvas.Rgb(midX, dst.bottom));
