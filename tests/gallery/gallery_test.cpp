@@ -1,6 +1,6 @@
 // The real VelaGallery.exe under the real pointer: pages picked in its page list, a check box
 // and a group's second radio button clicked, three wheel notches over the scrolling panel,
-// its thumb dragged past the end;
+// its thumb dragged past the end; the companion windows' page;
 // after each, with the pointer moved away and two equal captures in a row, the window is
 // compared with tests/gallery/reference/<state>.png. A pixel differs when its red, green and
 // blue differences add up to more than 48; more than 64 such pixels (fewer than any change
@@ -155,6 +155,9 @@ TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
     for (int y = 200; y <= 540; y += 85) Input(0, At(699, y));
     Input(MOUSEEVENTF_LEFTUP, At(699, 540));
     Compare(L"scrolling-dragged");
+    // The companion windows: the gallery window gets rounded corners and a drop shadow.
+    Click(80, 196);  // "Companions"
+    Compare(L"companions");
 
     Click(773, 22);  // the close button: the run ends with 0
     ASSERT_TRUE(m_gallery.Wait(10000));
