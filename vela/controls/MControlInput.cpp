@@ -20,7 +20,15 @@ long PointAddress(CPoint* point) {
 // A container's own scroll bars (ids 1 and 2) are not scrolled with its content: they get the
 // point as it came in, everything else the translated one.
 CPoint MControl::ChildPoint(const MControl* child, CPoint incoming, CPoint translated) const {
-    return child->m_id == 1 || child->m_id == 2 ? incoming : translated;
+    return IsOwnBar(child) ? incoming : translated;
+}
+
+// The bars lie over the content's edge: where one of them is, it takes the mouse, also when
+// a child of the content (after the bars in the list) reaches under it.
+bool MControl::IsOwnBar(const MControl* child) { return child->m_id == 1 || child->m_id == 2; }
+
+void MControl::TakeHover(MControl* child) {
+    if (m_hover == nullptr || !IsOwnBar(m_hover)) m_hover = child;
 }
 
 int MControl::OnMouseMove(unsigned flags, CPoint point) {
@@ -50,13 +58,14 @@ int MControl::OnMouseMove(unsigned flags, CPoint point) {
 
     {
         // Every child hears the move so it can update its own hover state; the last one that
-        // takes it and contains its point becomes the hover child.
+        // takes it and contains its point becomes the hover child (a container's own bar
+        // stays it).
         Base::LockScope lock(*m_controlLock);
         for (MControl* child : m_controls) {
             const CPoint p = ChildPoint(child, point, translated);
             if (child->OnMouseMove(flags, p)) {
                 result = 1;
-                if (child->PtInRect(p)) m_hover = child;
+                if (child->PtInRect(p)) TakeHover(child);
             }
         }
     }
@@ -68,7 +77,7 @@ void MControl::HoverChildUnderPress(CPoint point, CPoint translated) {
     for (MControl* child : m_controls) {
         const CPoint p = ChildPoint(child, point, translated);
         if (child->PtInRect(p) && child->m_visible && child->m_enabled && child->m_response) {
-            m_hover = child;
+            TakeHover(child);
         }
     }
 }

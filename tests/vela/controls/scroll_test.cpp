@@ -285,6 +285,27 @@ TEST_F(ScrollTest, TheWheelOverAChildScrollsThePanel) {
     EXPECT_EQ(0, f.panel.OnScroll(1, 1, CPoint(20, 20)));
 }
 
+TEST_F(ScrollTest, APressOnABarGoesToTheBarNotToContentBeneathIt) {
+    PanelFixture f(&m_top, &m_host, CRect(0, 0, 200, 200), 600, 0);
+    f.panel.GetScrollVertical()->SetScrollInfo(400, 0, 200, 30);
+    // A row as wide as the panel: its right end lies under the vertical bar.
+    auto* box = dynamic_cast<Vela::CCheckButton*>(
+        f.panel.CreateControl(L"CCheckButton", 60, CRect(0, 150, 200, 190), L"c", 1, 1));
+    ASSERT_NE(nullptr, box);
+    const CPoint onBar(197, 170), onRow(20, 170);
+    f.panel.OnMouseMove(0, onBar);
+    f.panel.OnLButtonDown(MK_LBUTTON, onBar);
+    f.panel.OnLButtonUp(0, onBar);
+    EXPECT_EQ(0, box->GetCheck());  // the row under the bar was not clicked
+    EXPECT_NE(0, f.panel.GetScrollVertical()->GetScrollCurrentPos());  // the bar paged down
+    while (f.panel.GetScrollVertical()->ScrollRow(-1)) {
+    }
+    f.panel.OnMouseMove(0, onRow);
+    f.panel.OnLButtonDown(MK_LBUTTON, onRow);
+    f.panel.OnLButtonUp(0, onRow);
+    EXPECT_EQ(1, box->GetCheck());  // beside the bar the row takes the click
+}
+
 TEST_F(ScrollTest, ThePanelFactoryFillsItsListsAndABarsReportGoesOn) {
     MPanel panel(&m_top, 40, CRect(0, 0, 200, 200), 1);
     panel.SetManager(&m_host);

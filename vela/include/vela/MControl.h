@@ -269,6 +269,8 @@ private:
     void SendUpdate(CRect rect, int update);
     bool OffHostThread() const;
     CPoint ChildPoint(const MControl* child, CPoint incoming, CPoint translated) const;
+    static bool IsOwnBar(const MControl* child);  // a container's own scroll bar (id 1 or 2)
+    void TakeHover(MControl* child);              // unless an own bar has it
     // A press makes the last visible, enabled, responding child under the point the hover child.
     void HoverChildUnderPress(CPoint incoming, CPoint translated);
     // What a left or right press and release do alike: the press goes to the hover child or
