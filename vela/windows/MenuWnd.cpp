@@ -12,7 +12,10 @@ namespace Vela {
 namespace {
 
 const wchar_t kWindowName[] = L"Menu Window";
-const DWORD kMenuStyle = 0x0000080B;  // OnCreate turns it into a borderless tool window
+// A popup from the start: an overlapped window would get a caption at creation (removed again
+// by OnCreate), and Wine then treats it as a window manager's window, whose hiding waits up
+// to 2 s for a window manager's answer where there is none.
+const DWORD kMenuStyle = WS_POPUP | 0x0000080B;
 const int kTitleSlack = 4;            // between a title's end and the menu's right edge
 const int kSeparatorStep = 4;
 

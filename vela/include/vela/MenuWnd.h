@@ -60,7 +60,8 @@ public:
 
     // --- Creation ----------------------------------------------------------------------------
     // "Menu Window" at point (screen), the current width square until the items lay it out,
-    // owned by owner, which receives message. 1 when a window exists afterwards.
+    // owned by owner, which receives message; a hidden popup (style WS_POPUP | 0x80B) without
+    // caption or frame. 1 when a window exists afterwards.
     int Create(HWND owner, CPoint point, UINT message);
     // The same after loading a background image ("PNG" resource of the application, or a
     // skin file) with its back mode and value, and setting the width.
