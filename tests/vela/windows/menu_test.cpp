@@ -176,6 +176,24 @@ TEST_F(MenuTest, TheFactoryCreatesMenuItems) {
     EXPECT_EQ(L"From the table", static_cast<MenuItem*>(created)->GetTitle());
 }
 
+TEST_F(MenuTest, PendingItemChangesReachTheirItemNowOrWhenItIsAdded) {
+    MenuWnd& m = NewMenu();
+    m.SetItemTitle(L"12", L"Renamed before it existed");
+    m.AddMenu(L"Open", 11, -1, 0, 0);
+    m.AddMenu(L"Units", 12, -1, 0, 0);
+    m.AddMenu(L"About", 13, -1, 0, 0);
+    EXPECT_EQ(L"Renamed before it existed", Item(12)->GetTitle());
+    m.SetItemEnable(L"13", 0);
+    EXPECT_EQ(0, Item(13)->IsEnabled());
+    EXPECT_EQ(MenuItem::StateDisabled, Item(13)->GetState());
+    Item(11)->SetCheckable(1);
+    m.SetItemCheck(L"11", 1);
+    EXPECT_EQ(1, Item(11)->GetCheck());
+    m.SetItemVisible(L"12", 0);  // laid out again without it
+    EXPECT_EQ(6 + 2 * 35 + 6, WindowRect(m.GetSafeHwnd()).Height());
+    EXPECT_EQ(CRect(2, 6 + 35, 298, 6 + 70), Item(13)->GetRect());
+}
+
 // --- With the real pointer -------------------------------------------------------------------
 
 TEST_F(MenuTest, HoverFillsTheItemWithTheHighlight) {

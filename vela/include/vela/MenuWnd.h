@@ -2,18 +2,30 @@
 // event is posted to an owner window as a message id the owner chooses. Like every popup it
 // closes silently when it loses activation; a click on an ordinary item also closes it.
 //
-// Building a menu (the owner, on its window thread):
+// Building a menu (the owner, on its window thread; images from the skin folder):
 //
 //   auto* menu = new MenuWnd(nullptr);
-//   menu->Create(ownerHwnd, screenPoint, kMenuMessage);      // the window, not shown yet
-//   menu->SetTextIndent(40);                                  // room for the icons
-//   menu->AddMenu(L"Open", 11, L"menu\\icon_open.png", 0, 0); // a 4-frame icon strip
-//   menu->AddSeparator(0, L"menu\\img_menu_separator.png");
-//   menu->AddMenu(L"Celsius", 21, L"menu\\icon_check.png", 0, 0);  // a 7-frame check strip
-//   static_cast<MenuItem*>(menu->GetControl(21))->SetCheckable(1); // grouped by default
-//   menu->AddMenu(L"More", 31, nullptr, 0, 0);
+//   menu->Create(ownerHwnd, screenPoint, kMenuMessage, L"img_menu_bk.png", 8, 260,
+//                BackModeFrame);                          // the window, not shown yet
+//   menu->SetTextIndent(40);                               // room for the icons
+//   menu->AddMenu(L"Open the log", 11, L"img_menu_open.png", 0, 0);  // 4-frame icon strip
+//   menu->AddSeparator(0, L"img_menu_separator.png");
+//   menu->AddMenu(L"Celsius", 21, nullptr, 0, 0);          // a two-item group ...
+//   menu->AddMenu(L"Fahrenheit", 22, nullptr, 0, 0);
+//   menu->AddMenu(L"Show fan speed", 23, nullptr, 0, 0);   // ... and a toggle
+//   for (unsigned id : {21u, 22u, 23u}) {
+//       auto* item = static_cast<MenuItem*>(menu->GetControl(id));
+//       item->SetCheckable(1);
+//       item->SetImage(L"img_menu_check.png", 7);          // the 7-frame check strip
+//   }
+//   static_cast<MenuItem*>(menu->GetControl(23))->SetGroupName(L"");  // toggles
+//   static_cast<MenuItem*>(menu->GetControl(21))->SetCheck(1);
+//   menu->AddMenu(L"More", 31, L"img_menu_info.png", 0, 0);
 //   static_cast<MenuItem*>(menu->GetControl(31))->SetPopupMenu(subMenu);  // not owned
-//   menu->ShowWindow(SW_SHOW);
+//   menu->ShowWindow(SW_SHOW);                             // active: closes when left
+//
+// An image strip is registered with its first frame count: a strip used as a 4-frame icon
+// cannot also serve as the 7-frame check strip.
 //
 // What the owner receives (the menu's message id, wParam, lParam = the item id):
 //   - an ordinary item clicked: (0, id); the menu then closes;
@@ -23,7 +35,8 @@
 // The menu keeps no groups of its own: the owner unchecks a group's other items
 // (GetControl(id) and MenuItem::SetCheck(0)) when it gets the press of one of them. A
 // sub-menu rides on its item (MenuItem::SetPopupMenu); the owner opens it, at the pointer,
-// when that item's click arrives (the clicked menu closes itself).
+// when that item's click arrives (the clicked menu closes itself). A closed menu has lost its
+// window and its items: a menu is Created and filled each time it opens.
 //
 // Pending item changes: SetItemTitle, SetItemVisible, SetItemEnable and SetItemCheck take
 // the item's id in decimal as the key ("21"). A change is applied at once to an existing item
