@@ -2,7 +2,8 @@
 """Draws the art that the program and the library load: the skin folder skins/theme1/
 and the library's embedded scroll bar images; with a third folder, also the control
 gallery's skin folder (check, radio and switch strips, its background, page strip and
-sample picture, its close button and push button).
+sample picture, its close button and push button, and the skinned menu's art of
+menu_art.py).
 
 Usage: make_skins.py <skin folder> <library resource folder> [<gallery skin folder>]
 
@@ -16,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from imagefiles import write_ico  # noqa: E402
+from menu_art import menu_art  # noqa: E402
 
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 FONT = os.path.join(FONT_DIR, "DejaVuSans.ttf")
@@ -305,6 +307,7 @@ def main():
     scroll_vertical(os.path.join(resources, "scroll_v.png"))
     if len(sys.argv) > 3:
         gallery_art(sys.argv[3])
+        menu_art(sys.argv[3])
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 // offers on behalf of its paint manager.
 #include "vela/MDialog.h"
 
+#include "core/WindowDispatch.h"
 #include "vela/MControl.h"
 
 namespace Vela {
@@ -103,14 +104,7 @@ void MDialog::EnableWndDrag(int drag) { m_manager.EnableWndDrag(drag); }
 void MDialog::EnableDrawInfo(int draw) { m_manager.EnableDrawInfo(draw); }
 
 void MDialog::SetupBackTranslucent() {
-    if (!IsSet()) return;
-    if (m_windowAlpha != 255) {
-        ModifyExStyle(0, WS_EX_LAYERED, 0);
-        ::SetLayeredWindowAttributes(m_hWnd, 0, static_cast<BYTE>(m_windowAlpha), LWA_ALPHA);
-    } else if (m_colorKey != 0xFFFFFF) {
-        ModifyExStyle(0, WS_EX_LAYERED, 0);
-        ::SetLayeredWindowAttributes(m_hWnd, m_colorKey, 255, LWA_COLORKEY);
-    }
+    if (IsSet()) WindowDispatch::ApplyBackTranslucent(m_hWnd, m_windowAlpha, m_colorKey);
 }
 
 void MDialog::SetupRegion(int) {}

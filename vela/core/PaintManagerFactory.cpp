@@ -13,6 +13,7 @@
 #include "vela/MButton.h"
 #include "vela/MControl.h"
 #include "vela/MPicture.h"
+#include "vela/MenuItem.h"
 #include "vela/MText.h"
 
 namespace Vela {
@@ -59,6 +60,11 @@ const FactoryRow kFactory[] = {
     {L"CSwitchButton", kBoth,
      [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
          return new CSwitchButton(p, id, r, a, b);
+     }},
+    // A menu entry is always created enabled.
+    {L"MenuItem", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int) -> MControl* {
+         return new MenuItem(p, id, r, text, a, 1);
      }},
 };
 

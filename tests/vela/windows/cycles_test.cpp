@@ -1,4 +1,5 @@
-// Repeated redraws of the companion windows leak no GDI object and no window; the GDI count
+// Repeated redraws of the companion windows, and menus opened and closed again and again, leak
+// no GDI object and no window; the GDI count
 // they are measured by first shows that it sees objects come and go.
 #include <gtest/gtest.h>
 
@@ -7,8 +8,10 @@
 #include <vector>
 
 #include "support/GdiCount.h"
+#include "support/Gdiplus.h"
 #include "vela/MShadow.h"
 #include "vela/Manager.h"
+#include "vela/MenuWnd.h"
 #include "vela/PaintManager.h"
 #include "vela/core/TestDialog.h"
 
@@ -90,6 +93,36 @@ TEST(CompanionCycles, AShadowShownAndHiddenWithItsParentKeepsItsObjectsAndWindow
     for (int i = 0; i < 200; ++i) cycle();
     EXPECT_EQ(objects, TestSupport::GdiObjectCount());
     EXPECT_EQ(windows, TestSupport::ThreadWindowCount());
+}
+
+// Each cycle creates a menu (three items and a separator), shows it without activating it,
+// closes it as a click would (its posted close) and deletes it. Not activated: under Wine an
+// activated window counts as a window manager's, and hiding it waits 2 s for an answer that
+// never comes on a display without a window manager.
+TEST(CompanionCycles, AMenuOpenedAndClosedAgainAndAgainKeepsItsObjectsAndWindows) {
+    Vela::Manager::SetInstance(::GetModuleHandleW(nullptr));
+    TestSupport::GdiplusSession gdiplus;  // the items measure and draw their titles
+    auto cycle = [](int i) {
+        Vela::MenuWnd menu(nullptr);
+        ASSERT_EQ(1, menu.Create(nullptr, Vela::CPoint(1300 + i % 5, 300), WM_APP + 1));
+        menu.AddMenu(L"Open", 11, -1, 0, 0);
+        menu.AddMenu(L"Units", 12, -1, 0, 0);
+        menu.AddSeparator(13, nullptr);
+        menu.AddMenu(L"About", 14, -1, 0, 0);
+        HWND hwnd = menu.GetSafeHwnd();
+        ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+        ::UpdateWindow(hwnd);
+        menu.CloseWindow();
+        Pump();
+        ASSERT_FALSE(::IsWindow(hwnd));
+    };
+    for (int i = 0; i < 10; ++i) cycle(i);
+    const long objects = TestSupport::GdiObjectCount();
+    const long windows = ThreadWindows();
+    ASSERT_GE(objects, 0);
+    for (int i = 0; i < 200; ++i) cycle(i);
+    EXPECT_EQ(objects, TestSupport::GdiObjectCount());
+    EXPECT_EQ(windows, ThreadWindows());
 }
 
 }  // namespace

@@ -1,0 +1,165 @@
+// MPopupWnd: set-up, lifecycle, the MObject side and the services on behalf of its manager.
+// Its messages go through the dispatcher the skinned windows share (core/WindowDispatch.h).
+#include "vela/MPopupWnd.h"
+
+#include "core/WindowDispatch.h"
+#include "vela/MControl.h"
+
+namespace Vela {
+
+static_assert(MPopupWnd::kCloseRequest == WindowDispatch::kCloseRequest, "one close request");
+
+MPopupWnd::MPopupWnd() = default;
+
+MPopupWnd::~MPopupWnd() { DestroyOwnWindow(); }
+
+void MPopupWnd::DestroyOwnWindow() {
+    // A window left behind would stay bound to freed memory; its WM_NCDESTROY unbinds it.
+    if (IsLive()) ::DestroyWindow(m_hWnd);
+}
+
+// --- MObject side ----------------------------------------------------------------------------
+
+long MPopupWnd::OnBaseMessage(unsigned long id, unsigned long message, unsigned long wparam,
+                              long lparam) {
+    return OnMessage(id, message, wparam, lparam);
+}
+
+long MPopupWnd::OnControlUpdate(CRect rect, int mark, MControl* control) {
+    return m_manager.OnControlUpdate(rect, mark, control);
+}
+
+long MPopupWnd::OnMessage(unsigned long, unsigned long, unsigned long, long) { return 0; }
+
+MObject* MPopupWnd::GetParent() { return m_parentObject; }
+void MPopupWnd::SetParent(MObject* parent) { m_parentObject = parent; }
+
+int MPopupWnd::SendMessageToParent(unsigned message, unsigned wparam, long lparam) {
+    if (m_parentObject == nullptr) return 0;
+    if (auto* control = dynamic_cast<MControl*>(m_parentObject)) {
+        return static_cast<int>(control->OnMessage(0, message, wparam, lparam));
+    }
+    return static_cast<int>(m_parentObject->OnBaseMessage(0, message, wparam, lparam));
+}
+
+// --- MWindow side ----------------------------------------------------------------------------
+
+long MPopupWnd::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    return WindowDispatch::Dispatch(*this, m_manager, message, wparam, lparam);
+}
+
+int MPopupWnd::PreTranslateMessage(MSG*) { return 0; }
+
+int MPopupWnd::OnInitDialog() {
+    m_manager.Init(m_hWnd, this);
+    m_manager.EnableWndDrag(0);  // a popup stays where it was put
+    if (IsLive()) GetClientRect(&m_clientRect);
+    InitUI(m_clientRect);
+    return 1;
+}
+
+void MPopupWnd::OnDestroyMessage(HWND hwnd) {
+    m_manager.OnDestroyMessage(hwnd);  // its DestroyData, when hwnd is its window
+    PostNcDestroy();
+}
+
+void MPopupWnd::InitUI(CRect) {}
+void MPopupWnd::UISize(CRect) {}
+
+long MPopupWnd::OnUserCloseWindow(WPARAM wparam, LPARAM lparam) {
+    PostMessageW(WM_CLOSE, wparam, lparam);
+    return 1;
+}
+
+void MPopupWnd::CloseWindow() { PostMessageW(WM_CLOSE, 0, 0); }
+
+// --- Notification handlers -------------------------------------------------------------------
+
+int MPopupWnd::OnCreate(CREATESTRUCTW*) {
+    if (!IsSet()) return 1;
+    WindowDispatch::FixSkinnedStyle(m_hWnd);
+    ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, WS_EX_TOOLWINDOW);  // no taskbar button
+    return 1;
+}
+
+int MPopupWnd::OnSize(UINT, int, int) {
+    GetClientRect(&m_clientRect);
+    UISize(m_clientRect);
+    return 0;
+}
+
+int MPopupWnd::OnNcActivate(BOOL active) {
+    if (!active) PostMessageW(WM_CLOSE, 0, 0);  // a click elsewhere ends the popup
+    return 1;
+}
+
+int MPopupWnd::OnWindowPosChanged(WINDOWPOS* pos) {
+    // The frame measurement below sends WM_WINDOWPOSCHANGED again; answering that one the
+    // same way would never end.
+    if (pos == nullptr || m_positionDepth > 0 || !IsLive()) return 1;
+    ++m_positionDepth;
+    const WINDOWPOS position = *pos;  // the record may not outlive the next messages
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SendMessageW(m_hWnd, WM_MOVE, 0, MAKELPARAM(position.x, position.y));
+    ::SendMessageW(m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(position.cx, position.cy));
+    OnSize(0, position.cx, position.cy);
+    --m_positionDepth;
+    return 1;
+}
+
+int MPopupWnd::OnMouseMove(UINT, CPoint) { return 0; }
+int MPopupWnd::OnMouseLeave(WPARAM, LPARAM) { return 0; }
+int MPopupWnd::OnMouseHover(WPARAM, LPARAM) { return 0; }
+int MPopupWnd::OnMouseWheel(UINT, int, CPoint) { return 0; }
+int MPopupWnd::OnLButtonDown(UINT, CPoint) { return 0; }
+int MPopupWnd::OnLButtonUp(UINT, CPoint) { return 0; }
+int MPopupWnd::OnLButtonDblClk(UINT, CPoint) { return 0; }
+int MPopupWnd::OnRButtonDown(UINT, CPoint) { return 0; }
+int MPopupWnd::OnRButtonUp(UINT, CPoint) { return 0; }
+int MPopupWnd::OnRButtonDblClk(UINT, CPoint) { return 0; }
+int MPopupWnd::OnKeyDown(UINT, UINT, UINT) { return 0; }
+int MPopupWnd::OnNcHitTest(CPoint) { return 0; }
+int MPopupWnd::OnGetMinMaxInfo(MINMAXINFO*) { return 0; }
+int MPopupWnd::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) { return 0; }
+int MPopupWnd::OnWindowPosChanging(WINDOWPOS*) { return 1; }
+int MPopupWnd::OnPaint() { return 0; }
+void MPopupWnd::OnTimer(UINT_PTR) {}
+int MPopupWnd::OnNcPaint() { return 0; }
+int MPopupWnd::OnClose() { return 1; }
+int MPopupWnd::PostNcDestroy() { return 0; }
+int MPopupWnd::OnDestroy() { return 0; }
+
+// --- Controls and appearance -----------------------------------------------------------------
+
+MControl* MPopupWnd::CreateArea(const wchar_t* className, unsigned id, CRect rect,
+                                const wchar_t* text, int a, int b) {
+    return m_manager.CreateControl(0, this, className, id, rect, text, a, b);
+}
+
+MControl* MPopupWnd::CreateControl(const wchar_t* className, unsigned id, CRect rect,
+                                   const wchar_t* text, int a, int b) {
+    return m_manager.CreateControl(1, this, className, id, rect, text, a, b);
+}
+
+MControl* MPopupWnd::GetControl(unsigned id) { return m_manager.GetControl(id); }
+
+int MPopupWnd::LoadBKImage(const wchar_t* fileName) { return m_manager.LoadBKImage(fileName); }
+int MPopupWnd::LoadBKImage(UINT id, const wchar_t* type) {
+    return m_manager.LoadBKImage(id, type);
+}
+void MPopupWnd::SetBackMode(enumBackMode mode, int value) { m_manager.SetBackMode(mode, value); }
+void MPopupWnd::SetScrollResID(UINT vertical, UINT horizontal) {
+    m_manager.SetScrollResID(vertical, horizontal);
+}
+void MPopupWnd::SetLayeredWindow(int layered) { m_manager.SetLayeredWindow(layered); }
+
+void MPopupWnd::SetupBackTranslucent() {
+    if (IsSet()) WindowDispatch::ApplyBackTranslucent(m_hWnd, m_windowAlpha, m_colorKey);
+}
+
+void MPopupWnd::SetupRegion(int radius) {
+    if (IsSet()) WindowDispatch::ApplyRoundRegion(m_hWnd, radius);
+}
+
+}  // namespace Vela
