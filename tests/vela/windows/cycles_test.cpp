@@ -118,11 +118,11 @@ TEST(CompanionCycles, AMenuOpenedAndClosedAgainAndAgainKeepsItsObjectsAndWindows
     };
     for (int i = 0; i < 10; ++i) cycle(i);
     const long objects = TestSupport::GdiObjectCount();
-    const long windows = ThreadWindows();
+    const long windows = TestSupport::ThreadWindowCount();
     ASSERT_GE(objects, 0);
     for (int i = 0; i < 200; ++i) cycle(i);
     EXPECT_EQ(objects, TestSupport::GdiObjectCount());
-    EXPECT_EQ(windows, ThreadWindows());
+    EXPECT_EQ(windows, TestSupport::ThreadWindowCount());
 }
 
 }  // namespace
