@@ -1,14 +1,19 @@
 // Companions: the windows that keep a Vela window company. While the page is shown the
 // gallery window has rounded corners and casts a drop shadow, whose size, sharpness, colour
-// and image mode the first row of buttons steps through.
+// and image mode the first row of buttons steps through. The second row opens a skinned
+// menu (icons, a separator, a two-item group, a toggle and "More" with a sub-menu), whose
+// choices a label shows.
 #include "GalleryDialog.h"
 #include "Page.h"
 #include "vela/MButton.h"
+#include "vela/MenuItem.h"
+#include "vela/MenuWnd.h"
 #include "vela/MShadow.h"
 #include "vela/MText.h"
 #include "vela/PaintManager.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace Gallery {
@@ -27,6 +32,13 @@ const int kSharpness[] = {5, 12, 30, 0};
 const ShadowColour kColours[] = {{L"black", RGB(0, 0, 0)},
                                  {L"blue", RGB(25, 120, 255)},
                                  {L"red", RGB(230, 40, 40)}};
+// The menu's message to the gallery window, and its items.
+const UINT kMenuMessage = WM_APP + 40;
+enum MenuId : unsigned {
+    kOpen = 11, kGauge = 12, kCelsius = 21, kFahrenheit = 22, kFanSpeed = 23, kMore = 31,
+    kAbout = 41, kHelp = 42,
+};
+
 template <class T, int N>
 constexpr int Count(const T (&)[N]) {
     return N;
@@ -46,6 +58,14 @@ public:
             Button(dialog, id++, Vela::CRect(x, area.top + 32, x + 130, area.top + 64), titles[i]);
         }
         m_shadowLabel = Label(dialog, id++, Vela::CRect(left, area.top + 72, left + 560, area.top + 96));
+
+        Heading(dialog, id++, Vela::CRect(left, area.top + 120, left + 400, area.top + 142),
+                L"Menu, bubble and loading window");
+        m_menuButtonId = id;
+        m_menuButton = Button(dialog, id++, Vela::CRect(left, area.top + 148, left + 130, area.top + 180),
+                              L"Menu");
+        m_menuLabel = Label(dialog, id++, Vela::CRect(left, area.top + 188, left + 560, area.top + 212));
+        m_menuLabel->SetTitle(L"Menu: nothing chosen yet; Celsius; fan speed hidden");
     }
 
     void Shown() override {
@@ -71,6 +91,13 @@ public:
     }
 
     bool Clicked(unsigned id) override {
+        if (id == m_menuButtonId) {
+            const Vela::CRect r = m_menuButton->GetRect();
+            POINT below = {r.left, r.bottom + 4};
+            ::ClientToScreen(m_dialog->GetSafeHwnd(), &below);
+            OpenMenu(below);
+            return true;
+        }
         if (id == m_shadowButtons[0]) {
             m_size = (m_size + 1) % Count(kSizes);
         } else if (id == m_shadowButtons[1]) {
@@ -86,7 +113,80 @@ public:
         return true;
     }
 
+    // The menus' reports: (kMenuMessage, checked before or 0, item id).
+    bool WindowMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+        if (message != kMenuMessage) return false;
+        const unsigned item = static_cast<unsigned>(lparam);
+        switch (item) {
+        case kCelsius:
+        case kFahrenheit:  // the group: the other one goes off
+            m_fahrenheit = item == kFahrenheit;
+            if (m_menu && m_menu->GetSafeHwnd() != nullptr) {
+                Item(kCelsius)->SetCheck(m_fahrenheit ? 0 : 1);
+                Item(kFahrenheit)->SetCheck(m_fahrenheit ? 1 : 0);
+            }
+            break;
+        case kFanSpeed:  // a toggle: checked before the press
+            m_fanSpeed = wparam == 0;
+            break;
+        case kMore:  // its sub-menu, where the pointer is (this menu closes itself)
+            POINT at;
+            ::GetCursorPos(&at);
+            OpenSubMenu(at);
+            break;
+        default:
+            m_chosen = item == kOpen ? L"Open" : item == kGauge ? L"Gauge" : item == kAbout ? L"About"
+                                                                : item == kHelp ? L"Help" : L"?";
+            break;
+        }
+        wchar_t line[160];
+        std::swprintf(line, 160, L"Menu: %ls; %ls; fan speed %ls", m_chosen.c_str(),
+                      m_fahrenheit ? L"Fahrenheit" : L"Celsius", m_fanSpeed ? L"shown" : L"hidden");
+        m_menuLabel->SetTitle(line);
+        return true;
+    }
+
 private:
+    std::unique_ptr<Vela::MenuWnd> NewMenu(POINT at, int width) {
+        auto menu = std::make_unique<Vela::MenuWnd>(nullptr);
+        menu->Create(m_dialog->GetSafeHwnd(), Vela::CPoint(at.x, at.y), kMenuMessage,
+                     L"img_menu_bk.png", 8, width, Vela::BackModeFrame);
+        menu->SetTextIndent(40);
+        return menu;
+    }
+
+    void OpenMenu(POINT at) {
+        m_subMenu.reset();
+        m_menu = NewMenu(at, 240);
+        Vela::MenuWnd& menu = *m_menu;
+        menu.AddMenu(L"Open", kOpen, L"img_menu_open.png", 0, 0);
+        menu.AddMenu(L"Gauge", kGauge, L"img_menu_gauge.png", 0, 0);
+        menu.AddSeparator(0, L"img_menu_separator.png");
+        menu.AddMenu(L"Celsius", kCelsius, nullptr, 0, 0);
+        menu.AddMenu(L"Fahrenheit", kFahrenheit, nullptr, 0, 0);
+        menu.AddMenu(L"Show fan speed", kFanSpeed, nullptr, 0, 0);
+        for (unsigned id : {kCelsius, kFahrenheit, kFanSpeed}) {
+            Item(id)->SetCheckable(1);
+            Item(id)->SetImage(L"img_menu_check.png", 7);
+        }
+        Item(kFanSpeed)->SetGroupName(L"");  // toggles
+        Item(kCelsius)->SetCheck(m_fahrenheit ? 0 : 1);
+        Item(kFahrenheit)->SetCheck(m_fahrenheit ? 1 : 0);
+        Item(kFanSpeed)->SetCheck(m_fanSpeed ? 1 : 0);
+        menu.AddSeparator(0, L"img_menu_separator.png");
+        menu.AddMenu(L"More", kMore, L"img_menu_info.png", 0, 0);
+        menu.ShowWindow(SW_SHOW);
+    }
+
+    void OpenSubMenu(POINT at) {
+        m_subMenu = NewMenu(at, 200);
+        m_subMenu->AddMenu(L"About", kAbout, L"img_menu_info.png", 0, 0);
+        m_subMenu->AddMenu(L"Help", kHelp, nullptr, 0, 0);
+        m_subMenu->ShowWindow(SW_SHOW);
+    }
+
+    Vela::MenuItem* Item(unsigned id) { return static_cast<Vela::MenuItem*>(m_menu->GetControl(id)); }
+
     void ApplyShadow() {
         Vela::MShadow& shadow = m_dialog->Manager().GetShadow();
         shadow.SetPosition(4, 6);
@@ -127,6 +227,12 @@ private:
     }
 
     GalleryDialog* m_dialog = nullptr;  // not owned
+    Vela::MButton* m_menuButton = nullptr;
+    unsigned m_menuButtonId = 0;
+    Vela::MText* m_menuLabel = nullptr;
+    std::unique_ptr<Vela::MenuWnd> m_menu, m_subMenu;  // the last ones opened
+    std::wstring m_chosen = L"nothing chosen yet";
+    bool m_fahrenheit = false, m_fanSpeed = false;
     unsigned m_shadowButtons[4] = {};
     Vela::MText* m_shadowLabel = nullptr;
     int m_size = 0, m_sharpness = 0, m_colour = 0;

@@ -70,6 +70,15 @@ void GalleryDialog::ShowPage(size_t index) {
     m_pages[index]->Shown();
 }
 
+// Messages of the pages' own windows go to the page shown.
+long GalleryDialog::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message >= WM_USER && message != kCloseRequest && m_current < m_pages.size() &&
+        m_pages[m_current]->WindowMessage(message, wparam, lparam)) {
+        return 0;
+    }
+    return MDialog::OnWindowMessage(message, wparam, lparam);
+}
+
 long GalleryDialog::OnMessage(unsigned long id, unsigned long code, unsigned long wParam,
                               long lParam) {
     wchar_t line[128];

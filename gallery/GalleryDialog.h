@@ -24,6 +24,7 @@ public:
     explicit GalleryDialog(std::wstring firstPage);
 
     void InitUI(Vela::CRect clientRect) override;
+    long OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     long OnMessage(unsigned long id, unsigned long code, unsigned long wParam,
                    long lParam) override;
 

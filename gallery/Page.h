@@ -3,6 +3,8 @@
 // it is left. PageList: the pages in the order of the page list, one line each (Pages.cpp).
 #pragma once
 
+#include <windows.h>
+
 #include <memory>
 #include <vector>
 
@@ -27,6 +29,9 @@ public:
     virtual void Left() {}
     // A click on one of the page's buttons (id); true when the page took it.
     virtual bool Clicked(unsigned) { return false; }
+    // A message to the gallery window that the page's own windows (menus, companions) send
+    // it; true when the page took it.
+    virtual bool WindowMessage(UINT, WPARAM, LPARAM) { return false; }
 
     // The page's controls, not owned: shown and hidden with the page.
     std::vector<Vela::MControl*> controls;

@@ -1,6 +1,7 @@
 // The real VelaGallery.exe under the real pointer: pages picked in its page list, a check box
 // and a group's second radio button clicked, three wheel notches over the scrolling panel,
-// its thumb dragged past the end; the companion windows' page;
+// its thumb dragged past the end; the companion windows' page, its menu open and a choice
+// made;
 // after each, with the pointer moved away and two equal captures in a row, the window is
 // compared with tests/gallery/reference/<state>.png. A pixel differs when its red, green and
 // blue differences add up to more than 48; more than 64 such pixels (fewer than any change
@@ -158,6 +159,16 @@ TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
     // The companion windows: the gallery window gets rounded corners and a drop shadow.
     Click(80, 196);  // "Companions"
     Compare(L"companions");
+    // The skinned menu under its button, then Fahrenheit (the group's other item) and Open:
+    // the menu closes and the label shows the choice and the unit.
+    Click(269, 220);  // "Menu"
+    Compare(L"companions-menu");
+    Click(300, 372);  // "Fahrenheit"
+    Click(300, 263);  // "Open"
+    // Without a window manager Wine holds the closing menu's thread 2 s, the screen still.
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [] { return ::FindWindowW(nullptr, L"Menu Window") == nullptr; }, 10000));
+    Compare(L"companions-chosen");
 
     Click(773, 22);  // the close button: the run ends with 0
     ASSERT_TRUE(m_gallery.Wait(10000));
