@@ -2,7 +2,8 @@
 """Draws the art that the program and the library load: the skin folder skins/theme1/
 and the library's embedded scroll bar images; with a third folder, also the control
 gallery's skin folder (check, radio and switch strips, its background, page strip and
-sample picture, its close button and push button).
+sample picture, its close button and push button). Both skin folders also get the companion
+windows' art (companion_art.py: the bubble and the loading window).
 
 Usage: make_skins.py <skin folder> <library resource folder> [<gallery skin folder>]
 
@@ -16,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from imagefiles import write_ico  # noqa: E402
+from companion_art import companion_art  # noqa: E402
 
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 FONT = os.path.join(FONT_DIR, "DejaVuSans.ttf")
@@ -288,8 +290,10 @@ def main():
     # The library's own copies of the scroll bar images (resources 101 and 102).
     scroll_horizontal(os.path.join(resources, "scroll_h.png"))
     scroll_vertical(os.path.join(resources, "scroll_v.png"))
+    companion_art(skins)
     if len(sys.argv) > 3:
         gallery_art(sys.argv[3])
+        companion_art(sys.argv[3])
 
 
 if __name__ == "__main__":
