@@ -72,11 +72,13 @@ TEST(CompanionCycles, ABubbleShownAndHiddenAgainAndAgainKeepsItsObjectsAndWindow
     ::ShowWindow(dialog.GetSafeHwnd(), SW_SHOWNOACTIVATE);
     Pump();
     Vela::PaintManager& manager = dialog.Manager();
-    // Two messages in turn: each cycle lays out, moves and paints the bubble anew.
+    // Two messages in turn: each cycle lays out, moves and paints the bubble anew. (Under
+    // Wine without a window manager each hide of the bubble, activated when it appeared and
+    // so a managed window from then on, waits about 2 s for a withdrawal that never comes.)
     auto cycle = [&](int i) {
         ASSERT_EQ(1, manager.SetAirBladderMsg(i % 2 ? L"one line" : L"two\nlines",
                                               CPoint(700, 300), 1, 3));
-        manager.ShowAirBladder(1, 0);
+        manager.ShowAirBladder(SW_SHOWNOACTIVATE, 0);
         Pump();
         manager.ShowAirBladder(0, 0);
         Pump();
