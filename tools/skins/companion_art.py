@@ -83,9 +83,11 @@ def loading_strip(path):
     cy = STRIP_H // 2
     args = ["-delay", "4", "-dispose", "Background", "-loop", "0"]
     for k in range(STRIP_FRAMES):
-        frame = ["(", "-size", f"{STRIP_W}x{STRIP_H}", "xc:none", "+antialias",
-                 "-fill", "#eef2f7", "-stroke", "#d5dbe4", "-strokewidth", "1",
-                 "-draw", f"roundrectangle 0,0 {STRIP_W - 1},{STRIP_H - 1} 10,10",
+        # Opaque everywhere: GIF transparency is one palette entry, which some decoders
+        # show in that entry's colour.
+        frame = ["(", "-size", f"{STRIP_W}x{STRIP_H}", "xc:#eef2f7", "+antialias",
+                 "-fill", "none", "-stroke", "#d5dbe4", "-strokewidth", "1",
+                 "-draw", f"rectangle 0,0 {STRIP_W - 1},{STRIP_H - 1}",
                  "-stroke", "none"]
         for i in range(STRIP_FRAMES):
             cx = first + i * spacing

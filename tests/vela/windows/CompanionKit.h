@@ -42,8 +42,9 @@ inline long ThreadWindows() {
 }
 
 // The companion art the build drew into the installed skin folder, copied into this test
-// program's skin folder (where the library looks). Each file arrives by a rename, so test
-// programs running side by side never read half a file. False when one is missing.
+// program's skin folder (where the library looks), fresh each time. Each file arrives by a
+// rename, so test programs running side by side never read half a file. False when one is
+// missing.
 inline bool InstallCompanionArt() {
     static const wchar_t* const kFiles[] = {
         L"img_tip_bk.png",       L"img_tip_arrow_left.png", L"img_tip_arrow_right.png",
@@ -64,10 +65,10 @@ inline bool InstallCompanionArt() {
     const std::wstring tag = L"." + std::to_wstring(::GetCurrentProcessId()) + L".part";
     for (const wchar_t* file : kFiles) {
         const std::wstring target = to + file;
-        if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
         if (!::CopyFileW((from + file).c_str(), (target + tag).c_str(), FALSE)) return false;
-        if (!::MoveFileExW((target + tag).c_str(), target.c_str(), 0)) {
-            ::DeleteFileW((target + tag).c_str());  // another program was first
+        if (!::MoveFileExW((target + tag).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            ::DeleteFileW((target + tag).c_str());
+            if (::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
         }
     }
     return true;
