@@ -3,7 +3,8 @@
 and the library's embedded scroll bar images; with a third folder, also the control
 gallery's skin folder (check, radio and switch strips, its background, page strip and
 sample picture, its close button and push button, and the skinned menu's art of
-menu_art.py).
+menu_art.py). Both skin folders also get the companion windows' art (companion_art.py:
+the bubble and the loading window).
 
 Usage: make_skins.py <skin folder> <library resource folder> [<gallery skin folder>]
 
@@ -18,6 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from imagefiles import write_ico  # noqa: E402
 from menu_art import menu_art  # noqa: E402
+from companion_art import companion_art  # noqa: E402
 
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 FONT = os.path.join(FONT_DIR, "DejaVuSans.ttf")
@@ -305,9 +307,11 @@ def main():
     # The library's own copies of the scroll bar images (resources 101 and 102).
     scroll_horizontal(os.path.join(resources, "scroll_h.png"))
     scroll_vertical(os.path.join(resources, "scroll_v.png"))
+    companion_art(skins)
     if len(sys.argv) > 3:
         gallery_art(sys.argv[3])
         menu_art(sys.argv[3])
+        companion_art(sys.argv[3])
 
 
 if __name__ == "__main__":

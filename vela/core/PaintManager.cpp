@@ -5,6 +5,7 @@
 
 #include "core/PaintManagerParts.h"
 #include "render/FrameSurface.h"
+#include "vela/MAirBladder.h"
 #include "vela/MControl.h"
 #include "vela/MShadow.h"
 #include "vela/MWindow.h"
@@ -29,6 +30,10 @@ PaintManager::~PaintManager() {
     RKTimer::KillTimer();
     if (m_tooltip != nullptr && ::IsWindow(m_tooltip)) ::DestroyWindow(m_tooltip);
     m_tooltip = nullptr;
+    // The bubble's window lives as long as its owner, the host window, which may outlive
+    // the manager: it goes first, so its hide timer never reaches a freed bubble.
+    if (m_bubble) m_bubble->DestroyWindow();
+    m_bubble.reset();
     m_dragImage->bitmap.reset();
     DestroyData();
     // A manager that was never initialised may still hold controls and resources.

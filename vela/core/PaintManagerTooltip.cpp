@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include "vela/MAirBladder.h"
+
 namespace Vela {
 
 // --- Tooltip -----------------------------------------------------------------------------------
@@ -65,17 +67,30 @@ void PaintManager::ClearTooltip() {
 
 // --- Bubble ------------------------------------------------------------------------------------
 
-// The bubble window comes with its own class. Until it exists there is never a bubble, and
-// both calls report that nothing was shown.
-int PaintManager::SetAirBladderMsg(const std::wstring&, CPoint, int, int) { return 0; }
+int PaintManager::SetAirBladderMsg(const std::wstring& text, CPoint point, int type, int mode) {
+    if (m_hwnd == nullptr) return 0;
+    if (!m_bubble) m_bubble = std::make_unique<MAirBladder>();
+    // The window goes with its owner, the host window: a new host window gets a new bubble
+    // window (and the images again).
+    if (m_bubble->GetSafeHwnd() == nullptr || !::IsWindow(m_bubble->GetSafeHwnd())) {
+        if (m_bubble->Create(m_hwnd, L"AirBladder Window", 0x96000080, 0, CRect()) == nullptr) {
+            return 0;
+        }
+        m_bubble->LoadBKImage(L"img_tip_bk.png");
+        m_bubble->LoadArrowLImage(L"img_tip_arrow_left.png");
+        m_bubble->LoadArrowRImage(L"img_tip_arrow_right.png");
+        m_bubble->LoadArrowTImage(L"img_tip_arrow_top.png");
+    }
+    return m_bubble->SetAirBladderMsg(text, point, type, mode);
+}
 
 int PaintManager::ShowAirBladder(int show, int key) {
-    if (m_bubble == nullptr) return 0;
+    if (!m_bubble) return 0;
     if (key != 0) {
         if (!show && key != m_bubbleKey) return 0;
         m_bubbleKey = key;
     }
-    return 0;
+    return m_bubble->ShowWindow(show);
 }
 
 }  // namespace Vela

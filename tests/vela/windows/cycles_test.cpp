@@ -9,24 +9,24 @@
 
 #include "support/GdiCount.h"
 #include "support/Gdiplus.h"
+#include "vela/LoadingWnd.h"
 #include "vela/MShadow.h"
 #include "vela/Manager.h"
 #include "vela/MenuWnd.h"
 #include "vela/PaintManager.h"
 #include "vela/core/TestDialog.h"
+#include "vela/windows/CompanionKit.h"
 
+using CompanionTest::Pump;
+using Vela::CPoint;
 using Vela::CRect;
 using VelaDialogTest::TestDialog;
 
 namespace {
 
-void Pump() {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
+// The bubble and the loading window draw with GDI+.
+const auto* const g_gdiplus =
+    ::testing::AddGlobalTestEnvironment(new TestSupport::GdiplusEnvironment);
 
 TEST(GdiObjectCount, SeesObjectsComeAndGo) {
     const long before = TestSupport::GdiObjectCount();
@@ -121,6 +121,60 @@ TEST(CompanionCycles, AMenuOpenedAndClosedAgainAndAgainKeepsItsObjectsAndWindows
     const long windows = TestSupport::ThreadWindowCount();
     ASSERT_GE(objects, 0);
     for (int i = 0; i < 200; ++i) cycle(i);
+    EXPECT_EQ(objects, TestSupport::GdiObjectCount());
+    EXPECT_EQ(windows, TestSupport::ThreadWindowCount());
+}
+
+TEST(CompanionCycles, ABubbleShownAndHiddenAgainAndAgainKeepsItsObjectsAndWindows) {
+    Vela::Manager::SetInstance(::GetModuleHandleW(nullptr));
+    ASSERT_TRUE(CompanionTest::InstallCompanionArt());
+    TestDialog dialog;
+    ASSERT_NE(nullptr, dialog.CreatePopup(CRect(1400, 600, 1640, 760)));
+    ::ShowWindow(dialog.GetSafeHwnd(), SW_SHOWNOACTIVATE);
+    Pump();
+    Vela::PaintManager& manager = dialog.Manager();
+    // Two messages in turn: each cycle lays out, moves and paints the bubble anew. (Under
+    // Wine without a window manager each hide of the bubble, activated when it appeared and
+    // so a managed window from then on, waits about 2 s for a withdrawal that never comes.)
+    auto cycle = [&](int i) {
+        ASSERT_EQ(1, manager.SetAirBladderMsg(i % 2 ? L"one line" : L"two\nlines",
+                                              CPoint(700, 300), 1, 3));
+        manager.ShowAirBladder(SW_SHOWNOACTIVATE, 0);
+        Pump();
+        manager.ShowAirBladder(0, 0);
+        Pump();
+    };
+    for (int i = 0; i < 10; ++i) cycle(i);
+    const long objects = TestSupport::GdiObjectCount();
+    const long windows = TestSupport::ThreadWindowCount();
+    ASSERT_GE(objects, 0);
+    for (int i = 0; i < 200; ++i) cycle(i);
+    EXPECT_EQ(objects, TestSupport::GdiObjectCount());
+    EXPECT_EQ(windows, TestSupport::ThreadWindowCount());
+}
+
+TEST(CompanionCycles, ALoadingWindowShownAndHiddenAgainAndAgainKeepsItsObjectsAndWindows) {
+    Vela::Manager::SetInstance(::GetModuleHandleW(nullptr));
+    ASSERT_TRUE(CompanionTest::InstallCompanionArt());
+    Vela::LoadingWnd loading;
+    HWND hwnd = loading.CreateDlg(nullptr, CRect(1400, 600, 1700, 800));
+    ASSERT_NE(nullptr, hwnd);
+    ASSERT_TRUE(::KillTimer(hwnd, Vela::LoadingWnd::kAnimationTimer));
+    // Each cycle draws two frames of the animation between showing and hiding.
+    auto cycle = [&] {
+        ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+        for (int tick = 0; tick < 4; ++tick) {
+            ::SendMessageW(hwnd, WM_TIMER, Vela::LoadingWnd::kAnimationTimer, 0);
+        }
+        Pump();
+        ::ShowWindow(hwnd, SW_HIDE);
+        Pump();
+    };
+    for (int i = 0; i < 10; ++i) cycle();
+    const long objects = TestSupport::GdiObjectCount();
+    const long windows = TestSupport::ThreadWindowCount();
+    ASSERT_GE(objects, 0);
+    for (int i = 0; i < 200; ++i) cycle();
     EXPECT_EQ(objects, TestSupport::GdiObjectCount());
     EXPECT_EQ(windows, TestSupport::ThreadWindowCount());
 }

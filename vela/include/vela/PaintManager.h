@@ -17,8 +17,9 @@
 // thread that holds it takes neither (a break of this order is reported).
 //
 // Ownership: the manager owns the controls of its two lists, every ImgResInfo with its image,
-// the registered font families and memory fonts, the background image, the drag bitmap and the
-// tooltip window. The owner window object owns the manager (as a member).
+// the registered font families and memory fonts, the background image, the drag bitmap, the
+// tooltip window and the bubble (made on first use, its window destroyed with the manager).
+// The owner window object owns the manager (as a member).
 #pragma once
 
 #include <windows.h>
@@ -258,7 +259,8 @@ public:
     MControl* GetCurrentCaretObject();
     void DrawCaret(HDC& dc, CRect clip);
 
-    // --- Bubble (the bubble window comes with its class; until then these return 0) --------
+    // --- Bubble: made on first use with the host window as parent; without a host window
+    //     (or before the first message for ShowAirBladder) both return 0 ----------------------
     int SetAirBladderMsg(const std::wstring& text, CPoint point, int type, int mode);
     int ShowAirBladder(int show, int key);
 
@@ -379,7 +381,7 @@ private:
     // --- Tooltip and bubble (PaintManagerTooltip.cpp) ----------------------------------------
     int m_tooltipCtrlId = 0;
     HWND m_tooltip = nullptr;          // owned
-    MAirBladder* m_bubble = nullptr;   // not created yet (comes with the bubble window)
+    std::unique_ptr<MAirBladder> m_bubble;  // owned: made on first use
     int m_bubbleKey = 0;
 
     // --- Resources (PaintManagerResources.cpp) -----------------------------------------------
