@@ -2,9 +2,11 @@
 // gallery window has rounded corners and casts a drop shadow, whose size, sharpness, colour
 // and image mode the first row of buttons steps through. The second row opens a skinned
 // menu (icons, a separator, a two-item group, a toggle and "More" with a sub-menu), whose
-// choices a label shows.
+// choices a label shows, shows a two-line bubble under its button, and opens the loading
+// window over the gallery until its close button is clicked.
 #include "GalleryDialog.h"
 #include "Page.h"
+#include "vela/LoadingWnd.h"
 #include "vela/MButton.h"
 #include "vela/MenuItem.h"
 #include "vela/MenuWnd.h"
@@ -64,6 +66,12 @@ public:
         m_menuButtonId = id;
         m_menuButton = Button(dialog, id++, Vela::CRect(left, area.top + 148, left + 130, area.top + 180),
                               L"Menu");
+        m_bubbleButtonId = id;
+        m_bubbleButton = Button(dialog, id++, Vela::CRect(left + 140, area.top + 148, left + 270, area.top + 180),
+                                L"Bubble");
+        m_loadingButtonId = id;
+        Button(dialog, id++, Vela::CRect(left + 280, area.top + 148, left + 410, area.top + 180),
+               L"Loading");
         m_menuLabel = Label(dialog, id++, Vela::CRect(left, area.top + 188, left + 560, area.top + 212));
         m_menuLabel->SetTitle(L"Menu: nothing chosen yet; Celsius; fan speed hidden");
     }
@@ -86,6 +94,7 @@ public:
     }
 
     void Left() override {
+        m_loading.reset();
         m_dialog->Manager().DisableShadow(1);
         ::SetWindowRgn(m_dialog->GetSafeHwnd(), nullptr, TRUE);
     }
@@ -96,6 +105,20 @@ public:
             POINT below = {r.left, r.bottom + 4};
             ::ClientToScreen(m_dialog->GetSafeHwnd(), &below);
             OpenMenu(below);
+            return true;
+        }
+        if (id == m_bubbleButtonId) {  // under the button's middle, for 5 seconds
+            m_dialog->SetAirBladderMsg(L"A bubble of two lines:\nit goes after 5 seconds",
+                                       m_dialog->GetAirBladderPoint(m_bubbleButton, 1), 1);
+            return true;
+        }
+        if (id == m_loadingButtonId) {  // over the page, until its close button is clicked
+            if (m_loading && m_loading->GetSafeHwnd() != nullptr) return true;
+            RECT page;
+            ::GetWindowRect(m_dialog->GetSafeHwnd(), &page);
+            const int x = page.left + 196 + (592 - 300) / 2, y = page.top + 260;
+            m_loading = std::make_unique<Vela::LoadingWnd>();
+            m_loading->CreateDlg(m_dialog->GetSafeHwnd(), Vela::CRect(x, y, x + 300, y + 200));
             return true;
         }
         if (id == m_shadowButtons[0]) {
@@ -115,6 +138,10 @@ public:
 
     // The menus' reports: (kMenuMessage, checked before or 0, item id).
     bool WindowMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+        if (message == Vela::LoadingWnd::kCloseClicked) {  // its owner ends it
+            m_loading.reset();
+            return true;
+        }
         if (message != kMenuMessage) return false;
         const unsigned item = static_cast<unsigned>(lparam);
         switch (item) {
@@ -229,6 +256,9 @@ private:
     GalleryDialog* m_dialog = nullptr;  // not owned
     Vela::MButton* m_menuButton = nullptr;
     unsigned m_menuButtonId = 0;
+    Vela::MButton* m_bubbleButton = nullptr;
+    unsigned m_bubbleButtonId = 0, m_loadingButtonId = 0;
+    std::unique_ptr<Vela::LoadingWnd> m_loading;
     Vela::MText* m_menuLabel = nullptr;
     std::unique_ptr<Vela::MenuWnd> m_menu, m_subMenu;  // the last ones opened
     std::wstring m_chosen = L"nothing chosen yet";

@@ -1,7 +1,7 @@
 // The real VelaGallery.exe under the real pointer: pages picked in its page list, a check box
 // and a group's second radio button clicked, three wheel notches over the scrolling panel,
 // its thumb dragged past the end; the companion windows' page, its menu open and a choice
-// made;
+// made (the bubble and the loading window are seen to come and, closed, to go);
 // after each, with the pointer moved away and two equal captures in a row, the window is
 // compared with tests/gallery/reference/<state>.png. A pixel differs when its red, green and
 // blue differences add up to more than 48; more than 64 such pixels (fewer than any change
@@ -169,6 +169,27 @@ TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
     ASSERT_TRUE(TestSupport::WaitUntil(
         [] { return ::FindWindowW(nullptr, L"Menu Window") == nullptr; }, 10000));
     Compare(L"companions-chosen");
+    // The bubble under its button; the loading window over the page until a click on its
+    // close button, on which the page ends it.
+    Click(409, 220);  // "Bubble"
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [] {
+            HWND bubble = ::FindWindowW(nullptr, L"AirBladder Window");
+            return bubble != nullptr && ::IsWindowVisible(bubble);
+        },
+        5000));
+    Click(549, 220);  // "Loading"
+    HWND loading = nullptr;
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] { return (loading = ::FindWindowW(nullptr, L"Loading Window")) != nullptr; }, 5000));
+    RECT shown = {};
+    ::GetWindowRect(loading, &shown);
+    const POINT close = {shown.right - 27, shown.top + 22};  // its 24 x 24 close button
+    Input(0, close);
+    Input(MOUSEEVENTF_LEFTDOWN, close);
+    Input(MOUSEEVENTF_LEFTUP, close);
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [] { return ::FindWindowW(nullptr, L"Loading Window") == nullptr; }, 10000));
 
     Click(773, 22);  // the close button: the run ends with 0
     ASSERT_TRUE(m_gallery.Wait(10000));
