@@ -4,7 +4,9 @@
 //      and (35, 35): MakeShadow alone (the pixels), and the whole Update (bitmap, pixels,
 //      move and layered update of the shadow window). Median and mean in milliseconds.
 //   2. GDI objects, private bytes and the thread's windows around 1,000 show/hide cycles of
-//      each companion, after ten warm-up cycles. Expected: no growth.
+//      each companion (shadow, bubble, menu, loading window), after ten warm-up cycles.
+//      Expected: no growth. The companions' art comes from the skin folder beside it. A
+//      last line adds and removes the library's font alone, the menu's paint manager's part.
 #include <windows.h>
 #include <psapi.h>
 
@@ -16,8 +18,10 @@
 #include <vector>
 
 #include "support/GdiCount.h"
+#include "vela/LoadingWnd.h"
 #include "vela/MShadow.h"
 #include "vela/Manager.h"
+#include "vela/MenuWnd.h"
 #include "vela/PaintManager.h"
 #include "vela/core/PaintKit.h"
 
@@ -157,10 +161,76 @@ void ShadowCycles() {
             }});
 }
 
+// The paint manager's bubble, two messages in turn: laid out, moved and painted each time.
+void BubbleCycles() {
+    HostWindow owner(CRect(300, 200, 640, 450));
+    int i = 0;
+    Cycles({"bubble", [&] {
+                owner.manager.SetAirBladderMsg(++i % 2 ? L"one line" : L"two\nlines",
+                                               Vela::CPoint(700, 300), 1, 3);
+                owner.manager.ShowAirBladder(SW_SHOWNOACTIVATE, 0);
+                Pump();
+                owner.manager.ShowAirBladder(0, 0);
+                Pump();
+            }});
+}
+
+// A menu of three items and a separator, made, shown, closed and deleted.
+void MenuCycles() {
+    int i = 0;
+    Cycles({"menu", [&] {
+                Vela::MenuWnd menu(nullptr);
+                menu.Create(nullptr, Vela::CPoint(1300 + ++i % 5, 300), WM_APP + 1);
+                menu.AddMenu(L"Open", 11, -1, 0, 0);
+                menu.AddMenu(L"Units", 12, -1, 0, 0);
+                menu.AddSeparator(13, nullptr);
+                menu.AddMenu(L"About", 14, -1, 0, 0);
+                ::ShowWindow(menu.GetSafeHwnd(), SW_SHOWNOACTIVATE);
+                ::UpdateWindow(menu.GetSafeHwnd());
+                menu.CloseWindow();
+                Pump();
+            }});
+}
+
+// The loading window shown, two animation frames drawn, hidden.
+void LoadingCycles() {
+    Vela::LoadingWnd loading;
+    HWND hwnd = loading.CreateDlg(nullptr, CRect(1400, 600, 1700, 800));
+    if (hwnd == nullptr) return;
+    ::KillTimer(hwnd, Vela::LoadingWnd::kAnimationTimer);
+    Cycles({"loading window", [&] {
+                ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+                for (int tick = 0; tick < 4; ++tick) {
+                    ::SendMessageW(hwnd, WM_TIMER, Vela::LoadingWnd::kAnimationTimer, 0);
+                }
+                Pump();
+                ::ShowWindow(hwnd, SW_HIDE);
+                Pump();
+            }});
+}
+
+// For comparison: what each menu's paint manager does with the library's font (resource
+// 106) alone, added to the process's fonts and removed again. Wine keeps a copy of the font
+// at each removal, which the menu's private memory figure shows too.
+void FontCycles() {
+    HMODULE library = ::GetModuleHandleW(L"Vela.dll");
+    HRSRC resource = ::FindResourceW(library, MAKEINTRESOURCEW(106), L"ttf");
+    void* data = resource != nullptr ? ::LockResource(::LoadResource(library, resource)) : nullptr;
+    if (data == nullptr) return;
+    const DWORD size = ::SizeofResource(library, resource);
+    Cycles({"library font", [&] {
+                DWORD fonts = 0;
+                ::RemoveFontMemResourceEx(::AddFontMemResourceEx(data, size, nullptr, &fonts));
+            }});
+}
+
 }  // namespace
 
 int main() {
     Vela::Manager::SetInstance(::GetModuleHandleW(nullptr));
+    Gdiplus::GdiplusStartupInput gdiplusInput;
+    ULONG_PTR gdiplus = 0;
+    Gdiplus::GdiplusStartup(&gdiplus, &gdiplusInput, nullptr);  // the companions draw with it
     std::printf("Shadow redraw after a resize, ms (median / mean of 40):\n");
     for (const SIZE parent : {SIZE{340, 250}, SIZE{800, 600}}) {
         for (const POINT setting : {POINT{8, 5}, POINT{20, 10}, POINT{35, 35}}) {
@@ -169,5 +239,10 @@ int main() {
     }
     std::printf("1,000 show/hide cycles after ten:\n");
     ShadowCycles();
+    BubbleCycles();
+    MenuCycles();
+    LoadingCycles();
+    FontCycles();
+    Gdiplus::GdiplusShutdown(gdiplus);
     return 0;
 }

@@ -133,9 +133,9 @@ TEST(CompanionCycles, ABubbleShownAndHiddenAgainAndAgainKeepsItsObjectsAndWindow
     ::ShowWindow(dialog.GetSafeHwnd(), SW_SHOWNOACTIVATE);
     Pump();
     Vela::PaintManager& manager = dialog.Manager();
-    // Two messages in turn: each cycle lays out, moves and paints the bubble anew. (Under
-    // Wine without a window manager each hide of the bubble, activated when it appeared and
-    // so a managed window from then on, waits about 2 s for a withdrawal that never comes.)
+    // Two messages in turn: each cycle lays out, moves and paints the bubble anew. (The
+    // bubble is activated when it appears; this program's windows are unmanaged, or Wine
+    // would wait 2 s at each hide for a window manager: scripts/wine-env.sh.)
     auto cycle = [&](int i) {
         ASSERT_EQ(1, manager.SetAirBladderMsg(i % 2 ? L"one line" : L"two\nlines",
                                               CPoint(700, 300), 1, 3));
