@@ -22,6 +22,8 @@ bool SendPointerEvent(POINT screen, DWORD buttonFlags, DWORD data) {
 }
 
 bool MovePointerTo(POINT screen, DWORD limitMs) {
+    // A clip left behind by a program that ended inside a move loop would hold the pointer.
+    ::ClipCursor(nullptr);
     if (!SendPointerTo(screen)) return false;
     return WaitUntil(
         [&] {

@@ -42,8 +42,9 @@ public:
 
     // A frame of width x height ready to draw on: the one kept when the size is the same,
     // else a new one whose pixels are all 0 (fresh() tells which). False when none could be
-    // made.
-    bool Prepare(HDC reference, int width, int height) {
+    // made. GDI+ draws on it in format: straight ARGB, or premultiplied (PARGB).
+    bool Prepare(HDC reference, int width, int height,
+                 Gdiplus::PixelFormat format = PixelFormat32bppARGB) {
         m_fresh = false;
         if (m_graphics && width == m_width && height == m_height) return true;
         Release();
@@ -60,7 +61,7 @@ public:
         // image row is the last memory row, and the stride is negative.
         const INT stride = width * 4;
         m_pixels = std::make_unique<Gdiplus::Bitmap>(
-            width, height, -stride, PixelFormat32bppARGB,
+            width, height, -stride, format,
             bits + static_cast<size_t>(height - 1) * stride);
         m_graphics = std::make_unique<Gdiplus::Graphics>(m_pixels.get());
         if (m_pixels->GetLastStatus() != Gdiplus::Ok ||

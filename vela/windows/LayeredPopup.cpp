@@ -56,46 +56,22 @@ std::unique_ptr<Gdiplus::Image> LoadResourceImage(UINT id, const wchar_t* type, 
 }
 
 Canvas::Canvas(int width, int height) {
-    if (width <= 0 || height <= 0) return;
     WindowDC screen(nullptr);
-    MemoryDC dc(::CreateCompatibleDC(screen.get()));
-    unsigned char* bits = nullptr;
-    GdiObject<HBITMAP> bitmap(MRender::CreateARGB32Bitmap(screen.get(), width, height, &bits));
-    if (!dc || !bitmap || bits == nullptr) return;
-    m_bitmap = std::move(bitmap);
-    m_dc = std::move(dc);
-    m_selection.emplace(m_dc.get(), m_bitmap.get());
-    // Bottom-up rows: the first image row is the last memory row, the stride negative.
-    const INT stride = width * 4;
-    m_pixels = std::make_unique<Gdiplus::Bitmap>(width, height, -stride, PixelFormat32bppPARGB,
-                                                 bits + static_cast<size_t>(height - 1) * stride);
-    m_graphics = std::make_unique<Gdiplus::Graphics>(m_pixels.get());
-    if (m_pixels->GetLastStatus() != Gdiplus::Ok || m_graphics->GetLastStatus() != Gdiplus::Ok) {
-        m_graphics.reset();
-        return;
-    }
-    m_width = width;
-    m_height = height;
-}
-
-Canvas::~Canvas() {
-    m_graphics.reset();
-    m_pixels.reset();
-    m_selection.reset();
+    m_frame.Prepare(screen.get(), width, height, PixelFormat32bppPARGB);
 }
 
 bool Canvas::Present(HWND hwnd) {
-    if (!m_graphics || hwnd == nullptr) return false;
-    m_graphics->Flush(Gdiplus::FlushIntentionSync);
+    if (m_frame.graphics() == nullptr || hwnd == nullptr) return false;
+    m_frame.graphics()->Flush(Gdiplus::FlushIntentionSync);
     const LONG ex = ::GetWindowLongW(hwnd, GWL_EXSTYLE);
     if ((ex & WS_EX_LAYERED) == 0) ::SetWindowLongW(hwnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
     RECT place = {};
     ::GetWindowRect(hwnd, &place);
     POINT origin = {place.left, place.top};
-    SIZE size = {m_width, m_height};
+    SIZE size = {m_frame.width(), m_frame.height()};
     POINT source = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    return ::UpdateLayeredWindow(hwnd, nullptr, &origin, &size, m_dc.get(), &source, 0, &blend,
+    return ::UpdateLayeredWindow(hwnd, nullptr, &origin, &size, m_frame.dc(), &source, 0, &blend,
                                  ULW_ALPHA) != FALSE;
 }
 

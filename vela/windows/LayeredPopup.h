@@ -8,9 +8,9 @@
 #include <gdiplus.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "render/FrameSurface.h"
 #include "render/Handles.h"
 #include "vela/Geometry.h"
 #include "vela/MWindow.h"
@@ -95,27 +95,18 @@ private:
 class Canvas {
 public:
     Canvas(int width, int height);
-    ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    explicit operator bool() const { return m_graphics != nullptr; }
-    Gdiplus::Graphics& graphics() { return *m_graphics; }
-    HDC dc() const { return m_dc.get(); }
+    explicit operator bool() const { return m_frame.graphics() != nullptr; }
+    Gdiplus::Graphics& graphics() { return *m_frame.graphics(); }
+    HDC dc() const { return m_frame.dc(); }
     // Adds the layered style and hands the frame to the window (source-over, constant alpha
     // 255, per-pixel alpha) at the window's place. False when the window refused it.
     bool Present(HWND hwnd);
 
 private:
-    // Declaration order is release order in reverse: graphics and its bitmap first, then the
-    // DIB leaves the DC, then DC and DIB are deleted.
-    GdiObject<HBITMAP> m_bitmap;
-    MemoryDC m_dc;
-    std::optional<Selection> m_selection;
-    std::unique_ptr<Gdiplus::Bitmap> m_pixels;
-    std::unique_ptr<Gdiplus::Graphics> m_graphics;
-    int m_width = 0;
-    int m_height = 0;
+    FrameSurface m_frame;
 };
 
 }  // namespace LayeredPopup

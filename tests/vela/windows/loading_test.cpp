@@ -89,6 +89,26 @@ protected:
         return TestSupport::CaptureScreen(client);
     }
 
+    // The frame the screen shows over a client rectangle once it is the expected one, or
+    // what it shows after a second: the layered window's picture reaches the X screen a
+    // little after its update returns, later on a busy machine.
+    int ShownWithin(CRect where, const std::vector<TestSupport::Pixels>& frames, int expected) {
+        int shown = -1;
+        TestSupport::WaitUntil(
+            [&] {
+                Pump();
+                shown = FrameShown(Screen(where), frames);
+                return shown == expected;
+            },
+            1000);
+        return shown;
+    }
+    int CloseShownWithin(int expected) {
+        int shown = -1;
+        TestSupport::WaitUntil([&] { return (shown = CloseFrameShown()) == expected; }, 1000);
+        return shown;
+    }
+
     // The close button's frame on the screen after a tick (-1: none of them).
     int CloseFrameShown() {
         Pump();
@@ -111,16 +131,16 @@ protected:
 };
 
 TEST_F(LoadingTest, TwoTicksAFrameTheTwelveFramesWrapAndFillTheirPlace) {
-    EXPECT_EQ(0, FrameShown(Screen(kAnimation), gif));
+    EXPECT_EQ(0, ShownWithin(kAnimation, gif, 0));
     for (int k = 1; k <= 13; ++k) {
         SCOPED_TRACE(k);
         Tick(1);
         Tick(1);
-        EXPECT_EQ(k % 12, FrameShown(Screen(kAnimation), gif));
+        EXPECT_EQ(k % 12, ShownWithin(kAnimation, gif, k % 12));
     }
     // One tick more is half a frame: the picture stays.
     Tick(1);
-    EXPECT_EQ(1, FrameShown(Screen(kAnimation), gif));
+    EXPECT_EQ(1, ShownWithin(kAnimation, gif, 1));
     // Shifted by a pixel either way, the frame no longer matches: it fills exactly its place.
     for (const CRect& shifted : {CRect(33, 71, 265, 129), CRect(35, 71, 267, 129),
                                  CRect(34, 70, 266, 128), CRect(34, 72, 266, 130)}) {
@@ -130,12 +150,12 @@ TEST_F(LoadingTest, TwoTicksAFrameTheTwelveFramesWrapAndFillTheirPlace) {
 
 TEST_F(LoadingTest, TheRealPointerLightsAndPressesTheCloseButtonAndAReleaseOnItPostsOnce) {
     ASSERT_TRUE(TestSupport::MovePointerTo(ScreenPoint(150, 40), 2000));
-    EXPECT_EQ(0, CloseFrameShown());
+    EXPECT_EQ(0, CloseShownWithin(0));
     ASSERT_TRUE(TestSupport::MovePointerTo(CloseCentre(), 2000));
-    EXPECT_EQ(1, CloseFrameShown());
+    EXPECT_EQ(1, CloseShownWithin(1));
     ASSERT_TRUE(TestSupport::SendPointerEvent(CloseCentre(), MOUSEEVENTF_LEFTDOWN));
     PumpFor(100);
-    EXPECT_EQ(2, CloseFrameShown());
+    EXPECT_EQ(2, CloseShownWithin(2));
     ASSERT_TRUE(TestSupport::SendPointerEvent(CloseCentre(), MOUSEEVENTF_LEFTUP));
     EXPECT_TRUE(TestSupport::WaitUntil(
         [] {
@@ -145,7 +165,7 @@ TEST_F(LoadingTest, TheRealPointerLightsAndPressesTheCloseButtonAndAReleaseOnItP
         2000));
     PumpFor(200);
     EXPECT_EQ(1, g_closeMessages);
-    EXPECT_EQ(1, CloseFrameShown());
+    EXPECT_EQ(1, CloseShownWithin(1));
 
     // A press and release elsewhere in the window posts nothing and leaves the button plain.
     ASSERT_TRUE(TestSupport::MovePointerTo(ScreenPoint(150, 40), 2000));
@@ -154,7 +174,7 @@ TEST_F(LoadingTest, TheRealPointerLightsAndPressesTheCloseButtonAndAReleaseOnItP
     ASSERT_TRUE(TestSupport::SendPointerEvent(ScreenPoint(150, 40), MOUSEEVENTF_LEFTUP));
     PumpFor(200);
     EXPECT_EQ(1, g_closeMessages);
-    EXPECT_EQ(0, CloseFrameShown());
+    EXPECT_EQ(0, CloseShownWithin(0));
 }
 
 TEST_F(LoadingTest, EveryTimeThePointerLeavesTheButtonGoesOutAgain) {
@@ -162,7 +182,7 @@ TEST_F(LoadingTest, EveryTimeThePointerLeavesTheButtonGoesOutAgain) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(TestSupport::MovePointerTo(CloseCentre(), 2000));
         PumpFor(50);
-        EXPECT_EQ(1, CloseFrameShown());
+        EXPECT_EQ(1, CloseShownWithin(1));
         // Straight out of the window, with no move inside it on the way.
         ASSERT_TRUE(TestSupport::MovePointerTo(ScreenPoint(150, 400), 2000));
         EXPECT_TRUE(TestSupport::WaitUntil([&] { return CloseFrameShown() == 0; }, 2000));
