@@ -97,4 +97,20 @@ std::wstring ScreenDesktop(int width, int height) {
     return name;
 }
 
+void WaitForScreenOfOurOwn() {
+    static bool waited = false;
+    if (waited) return;
+    waited = true;
+    // No other explorer runs in the test prefix: one is a named desktop's.
+    const ULONGLONG end = ::GetTickCount64() + 5000;
+    for (;;) {
+        bool open = false;
+        for (const PROCESSENTRY32W& process : RunningProcesses()) {
+            if (::lstrcmpiW(process.szExeFile, L"explorer.exe") == 0) open = true;
+        }
+        if (!open || ::GetTickCount64() > end) return;
+        ::Sleep(100);
+    }
+}
+
 }  // namespace TestSupport

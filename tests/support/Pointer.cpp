@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "support/ChildProcess.h"
 #include "support/Wait.h"
 
 namespace TestSupport {
@@ -9,6 +10,7 @@ namespace TestSupport {
 bool SendPointerTo(POINT screen) { return SendPointerEvent(screen, 0); }
 
 bool SendPointerEvent(POINT screen, DWORD buttonFlags, DWORD data) {
+    WaitForScreenOfOurOwn();
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int height = ::GetSystemMetrics(SM_CYSCREEN);
     INPUT move = {};

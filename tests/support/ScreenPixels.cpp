@@ -7,6 +7,7 @@
 #include <gdiplus.h>
 
 #include "support/Canvas.h"
+#include "support/ChildProcess.h"
 #include "support/Gdiplus.h"
 
 namespace TestSupport {
@@ -21,6 +22,7 @@ bool StartGdiplus() {
 }  // namespace
 
 Pixels CaptureScreen(const RECT& rect) {
+    WaitForScreenOfOurOwn();
     Pixels pixels;
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
