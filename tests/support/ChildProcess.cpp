@@ -102,7 +102,7 @@ void WaitForScreenOfOurOwn() {
     if (waited) return;
     waited = true;
     // No other explorer runs in the test prefix: one is a named desktop's.
-    const ULONGLONG end = ::GetTickCount64() + 5000;
+    const ULONGLONG end = ::GetTickCount64() + 20000;
     for (;;) {
         bool open = false;
         for (const PROCESSENTRY32W& process : RunningProcesses()) {

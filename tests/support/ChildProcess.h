@@ -44,7 +44,7 @@ std::vector<PROCESSENTRY32W> RunningProcesses();
 // a program started on it reads that size as its primary screen.
 std::wstring ScreenDesktop(int width, int height);
 
-// Once per process: waits (up to 5 s) until no named desktop of an earlier test program is
+// Once per process: waits (up to 20 s) until no named desktop of an earlier test program is
 // open. Wine's explorer closes one about 2 s after its last window goes, and until then its
 // window lies over the X screen: over this program's windows, its captures and its pointer.
 // The pointer and screen helpers call it before their first use.
