@@ -8,6 +8,7 @@
 #include "Page.h"
 #include "vela/LoadingWnd.h"
 #include "vela/MButton.h"
+#include "vela/MPopupWnd.h"
 #include "vela/MenuItem.h"
 #include "vela/MenuWnd.h"
 #include "vela/MShadow.h"
@@ -15,6 +16,7 @@
 #include "vela/PaintManager.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +41,39 @@ const UINT kMenuMessage = WM_APP + 40;
 enum MenuId : unsigned {
     kOpen = 11, kGauge = 12, kCelsius = 21, kFahrenheit = 22, kFanSpeed = 23, kMore = 31,
     kAbout = 41, kHelp = 42,
+};
+
+// A popup of the shadow's colours under its button: a choice sets the colour and closes it;
+// a click elsewhere closes it without one.
+class ColourPopup : public Vela::MPopupWnd {
+public:
+    static constexpr int kWidth = 140, kRow = 34;
+    ColourPopup(const ShadowColour* colours, int count, std::function<void(int)> chosen)
+        : m_colours(colours), m_count(count), m_chosen(std::move(chosen)) {}
+
+    void InitUI(Vela::CRect) override {
+        LoadBKImage(L"img_menu_bk.png");
+        SetBackMode(Vela::BackModeFrame, 8);
+        for (int i = 0; i < m_count; ++i) {
+            auto* button = static_cast<Vela::MButton*>(CreateControl(
+                L"MButton", 1 + i, Vela::CRect(6, 6 + i * kRow, kWidth - 6, 6 + i * kRow + 30),
+                m_colours[i].name, 1, 1));
+            button->SetImage(L"img_button.png", 4);
+        }
+    }
+    long OnMessage(unsigned long id, unsigned long message, unsigned long, long) override {
+        if (message == Vela::MButton::kClickCode && id >= 1 && id <= static_cast<unsigned long>(m_count)) {
+            m_chosen(static_cast<int>(id) - 1);
+            CloseWindow();
+        }
+        return 0;
+    }
+    static int Height(int count) { return 12 + count * kRow - 4; }
+
+private:
+    const ShadowColour* m_colours;
+    int m_count;
+    std::function<void(int)> m_chosen;
 };
 
 template <class T, int N>
@@ -72,6 +107,9 @@ public:
         m_loadingButtonId = id;
         Button(dialog, id++, Vela::CRect(left + 280, area.top + 148, left + 410, area.top + 180),
                L"Loading");
+        m_popupButtonId = id;
+        m_popupButton = Button(dialog, id++, Vela::CRect(left + 420, area.top + 148, left + 550, area.top + 180),
+                               L"Colour popup");
         m_menuLabel = Label(dialog, id++, Vela::CRect(left, area.top + 188, left + 560, area.top + 212));
         m_menuLabel->SetTitle(L"Menu: nothing chosen yet; Celsius; fan speed hidden");
     }
@@ -105,6 +143,20 @@ public:
             POINT below = {r.left, r.bottom + 4};
             ::ClientToScreen(m_dialog->GetSafeHwnd(), &below);
             OpenMenu(below);
+            return true;
+        }
+        if (id == m_popupButtonId) {  // the shadow's colours in a popup under the button
+            const Vela::CRect r = m_popupButton->GetRect();
+            POINT below = {r.left, r.bottom + 4};
+            ::ClientToScreen(m_dialog->GetSafeHwnd(), &below);
+            m_popup = std::make_unique<ColourPopup>(kColours, Count(kColours), [this](int colour) {
+                m_colour = colour;
+                ApplyShadow();
+            });
+            m_popup->Create(m_dialog->GetSafeHwnd(), L"Colour Popup", WS_POPUP, 0,
+                            Vela::CRect(below.x, below.y, below.x + ColourPopup::kWidth,
+                                        below.y + ColourPopup::Height(Count(kColours))));
+            m_popup->ShowWindow(SW_SHOW);
             return true;
         }
         if (id == m_bubbleButtonId) {  // under the button's middle, for 5 seconds
@@ -259,6 +311,9 @@ private:
     Vela::MButton* m_bubbleButton = nullptr;
     unsigned m_bubbleButtonId = 0, m_loadingButtonId = 0;
     std::unique_ptr<Vela::LoadingWnd> m_loading;
+    Vela::MButton* m_popupButton = nullptr;
+    unsigned m_popupButtonId = 0;
+    std::unique_ptr<ColourPopup> m_popup;  // the last one opened
     Vela::MText* m_menuLabel = nullptr;
     std::unique_ptr<Vela::MenuWnd> m_menu, m_subMenu;  // the last ones opened
     std::wstring m_chosen = L"nothing chosen yet";

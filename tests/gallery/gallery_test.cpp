@@ -169,6 +169,14 @@ TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
     ASSERT_TRUE(TestSupport::WaitUntil(
         [] { return ::FindWindowW(nullptr, L"Menu Window") == nullptr; }, 10000));
     Compare(L"companions-chosen");
+    // The shadow's colours in a popup under their button: Red sets it and closes the popup.
+    Click(689, 220);  // "Colour popup"
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [] { return ::FindWindowW(nullptr, L"Colour Popup") != nullptr; }, 5000));
+    Click(694, 329);  // "red"
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [] { return ::FindWindowW(nullptr, L"Colour Popup") == nullptr; }, 10000));
+    Compare(L"companions-colour");
     // The bubble under its button; the loading window over the page until a click on its
     // close button, on which the page ends it.
     Click(409, 220);  // "Bubble"
