@@ -22,6 +22,18 @@ inline void Pump() {
     }
 }
 
+// Pumps this thread's messages until done() holds or the limit passes; false then.
+template <class Predicate>
+bool PumpUntil(Predicate done, DWORD limitMs) {
+    const ULONGLONG end = ::GetTickCount64() + limitMs;
+    for (;;) {
+        Pump();
+        if (done()) return true;
+        if (::GetTickCount64() > end) return false;
+        ::Sleep(10);
+    }
+}
+
 inline void PumpFor(DWORD ms) {
     const ULONGLONG end = ::GetTickCount64() + ms;
     do {

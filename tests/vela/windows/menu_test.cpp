@@ -21,7 +21,11 @@
 #include "vela/MenuItem.h"
 #include "vela/MenuWnd.h"
 #include "vela/core/TestDialog.h"
+#include "vela/windows/CompanionKit.h"
 
+using CompanionTest::Pump;
+using CompanionTest::PumpFor;
+using CompanionTest::PumpUntil;
 using Vela::CPoint;
 using Vela::CRect;
 using Vela::MenuItem;
@@ -34,29 +38,6 @@ const UINT kMenuMessage = WM_APP + 17;
 const CPoint kMenuAt(1300, 300);  // away from the owner and the screen's middle
 const CRect kOwnerPlace(200, 200, 500, 400);
 const int kTop = 6, kItem = 35;  // the menu's default top margin and item height
-
-void Pump() {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
-
-// Pumps this thread's messages until the condition holds or the limit passes.
-bool PumpUntil(const std::function<bool()>& done, DWORD limitMs) {
-    const ULONGLONG end = ::GetTickCount64() + limitMs;
-    for (;;) {
-        Pump();
-        if (done()) return true;
-        if (::GetTickCount64() > end) return false;
-        ::Sleep(10);
-    }
-}
-
-void PumpFor(DWORD ms) {
-    PumpUntil([] { return false; }, ms);
-}
 
 CRect WindowRect(HWND hwnd) {
     RECT r = {};
