@@ -5,6 +5,8 @@
 //   RegistryKey     an open registry key (RegCloseKey)
 //   GdiObject<H>    a bitmap, font, brush, pen or region (DeleteObject)
 //   MemoryDC        a DC made by CreateCompatibleDC or CreateDC (DeleteDC)
+//   LocalMemory     memory a system call allocated for its caller to free with LocalFree
+//                   (a security descriptor, a string SID)
 // Other kinds (a WinINet handle) define their traits beside their only users.
 #pragma once
 
@@ -87,5 +89,13 @@ struct MemoryDCTraits {
     static void Close(Handle dc) { ::DeleteDC(dc); }
 };
 using MemoryDC = Unique<MemoryDCTraits>;
+
+struct LocalMemoryTraits {
+    using Handle = HLOCAL;
+    static Handle None() { return nullptr; }
+    static bool IsValid(Handle memory) { return memory != nullptr; }
+    static void Close(Handle memory) { ::LocalFree(memory); }
+};
+using LocalMemory = Unique<LocalMemoryTraits>;
 
 }  // namespace Base

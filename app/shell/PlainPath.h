@@ -15,6 +15,10 @@ namespace Corvane {
 // The full form of path (GetFullPathNameW); empty when it has none.
 std::wstring FullPathName(const std::wstring& path);
 
+// The final path of what handle is open at, in its DOS form without the "\\?\" prefix;
+// empty when the system cannot tell.
+std::wstring FinalPathOf(HANDLE handle);
+
 // path without trailing backslashes (a trailing one would name a link's target).
 std::wstring WithoutTrailingBackslash(std::wstring path);
 

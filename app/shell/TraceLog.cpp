@@ -5,9 +5,9 @@
 #include <cstring>
 #include <mutex>
 #include <utility>
-#include <vector>
 
 #include "base/UniqueHandle.h"
+#include "shell/InFolder.h"
 #include "shell/PlainPath.h"
 
 namespace Corvane {
@@ -69,31 +69,59 @@ private:
         std::wstring folder;
         const size_t slash = m_path.find_last_of(L"\\/");
         if (slash != std::wstring::npos) folder = m_path.substr(0, slash);
+        m_name = m_path.substr(slash == std::wstring::npos ? 0 : slash + 1);
+        m_rolledName = RolledName(m_name);
+        if (!IsSingleName(m_name)) return false;
         // "C:" alone would be the current folder of drive C:, "" the current folder.
         if (folder.empty() || folder.back() == L':') folder += slash != std::wstring::npos ? L"\\" : L".";
         // Listing access makes the share mode count: without FILE_SHARE_DELETE nobody can
         // open the folder to rename or delete it while it is held.
-        m_folder = OpenPlainDirectory(folder, FILE_LIST_DIRECTORY | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        m_folder = OpenPlainDirectory(folder, FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_ADD_FILE | SYNCHRONIZE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE);
         return static_cast<bool>(m_folder);
     }
 
-    // Opens the file at m_path itself (not what a link there points to) with access, and
-    // returns it only when it is a plain file with this one name, opened at m_path.
-    Base::UniqueHandle OpenCheckedFileLocked(DWORD access, DWORD disposition) {
-        Base::UniqueHandle handle(::CreateFileW(m_path.c_str(), access | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
-                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    // Opens the trace file by its name in the held folder (not what a link there points
+    // to) with access, and returns it only when it is a plain file with this one name,
+    // directly in the held folder.
+    Base::UniqueHandle OpenCheckedFileLocked(DWORD access, InFolder disposition) {
+        Base::UniqueHandle handle = OpenInFolder(m_folder.get(), m_name, access | FILE_READ_ATTRIBUTES,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, disposition,
+                                                 InFolderKind::kFile);
         if (!handle || ::GetFileType(handle.get()) != FILE_TYPE_DISK) return Base::UniqueHandle();
         BY_HANDLE_FILE_INFORMATION info = {};
         if (!::GetFileInformationByHandle(handle.get(), &info)) return Base::UniqueHandle();
         const DWORD notPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
                                FILE_ATTRIBUTE_DEVICE;
         // A second name is a hard link: the same file may sit anywhere else on the volume.
-        if ((info.dwFileAttributes & notPlain) != 0 || info.nNumberOfLinks != 1 ||
-            !IsOpenedAt(handle.get(), m_path)) {
+        // The final path shows a link that Wine followed (a Unix link): the file must be
+        // where the held folder is now.
+        const std::wstring folder = FinalPathOf(m_folder.get());
+        if ((info.dwFileAttributes & notPlain) != 0 || info.nNumberOfLinks != 1 || folder.empty() ||
+            !IsOpenedAt(handle.get(), WithoutTrailingBackslash(folder) + L"\\" + m_name) ||
+            !FolderIsAtItsPathLocked(folder)) {
             return Base::UniqueHandle();
         }
         return handle;
+    }
+
+    // True when folder (the held folder's final path) leads to the held folder itself.
+    // Windows resolves a name relative to a folder handle by the folder object, wherever
+    // it is now. Wine resolves it through the path the folder was opened at (its server
+    // keeps that path and reports it as the final path, also after a parent was renamed),
+    // so there a folder put in the held one's place would receive the file: the folder
+    // found at that path must be the held one (same volume and file index), or the file
+    // is refused. A parent renamed away and back between this check and the open would
+    // still pass under Wine.
+    bool FolderIsAtItsPathLocked(const std::wstring& folder) const {
+        Base::UniqueHandle there = OpenPlainDirectory(folder, FILE_READ_ATTRIBUTES,
+                                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+        BY_HANDLE_FILE_INFORMATION held = {};
+        BY_HANDLE_FILE_INFORMATION found = {};
+        return there && ::GetFileInformationByHandle(m_folder.get(), &held) &&
+               ::GetFileInformationByHandle(there.get(), &found) &&
+               held.dwVolumeSerialNumber == found.dwVolumeSerialNumber &&
+               held.nFileIndexHigh == found.nFileIndexHigh && held.nFileIndexLow == found.nFileIndexLow;
     }
 
     // Opens (or creates) the trace file for appending. The handle has no delete access, so
@@ -101,7 +129,7 @@ private:
     // can rename or delete the file while it is open.
     void OpenFileLocked() {
         m_size = 0;
-        m_file = OpenCheckedFileLocked(FILE_APPEND_DATA, OPEN_ALWAYS);
+        m_file = OpenCheckedFileLocked(FILE_APPEND_DATA, InFolder::kOpenOrCreate);
         LARGE_INTEGER size = {};
         if (m_file && ::GetFileSizeEx(m_file.get(), &size) && size.QuadPart > 0) {
             m_size = static_cast<size_t>(size.QuadPart);
@@ -113,44 +141,30 @@ private:
         m_folder.reset();
     }
 
-    // Renames the file to its ".1" sibling (replacing an older one) through a handle of its
-    // own, opened and checked like the writing one but with delete access, and starts a new
-    // file. When the rename fails the current file goes on.
+    // Renames the file to its ".1" name in the held folder (replacing an older one) through
+    // a handle of its own, opened and checked like the writing one but with delete access,
+    // and starts a new file. When the rename fails the current file goes on.
     void RollOverLocked() {
         m_file.reset();
-        Base::UniqueHandle file = OpenCheckedFileLocked(DELETE, OPEN_EXISTING);
-        if (file) {
-            const std::wstring rolled = RolledName();
-            const size_t nameBytes = rolled.size() * sizeof(wchar_t);
-            // The name is also null-terminated: some implementations read it as a string.
-            std::vector<DWORD> buffer(
-                (offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t)) / sizeof(DWORD) + 1);
-            FILE_RENAME_INFO* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-            rename->ReplaceIfExists = TRUE;
-            rename->RootDirectory = nullptr;
-            rename->FileNameLength = static_cast<DWORD>(nameBytes);
-            std::memcpy(rename->FileName, rolled.c_str(), nameBytes + sizeof(wchar_t));
-            ::SetFileInformationByHandle(file.get(), FileRenameInfo, rename,
-                                         static_cast<DWORD>(buffer.size() * sizeof(DWORD)));
-            file.reset();
-        }
+        Base::UniqueHandle file = OpenCheckedFileLocked(DELETE, InFolder::kOpen);
+        if (file) RenameIntoFolder(file.get(), m_folder.get(), m_rolledName, true);
+        file.reset();
         OpenFileLocked();
     }
 
     // "trace.log" -> "trace.1.log"; a name without extension gets ".1".
-    std::wstring RolledName() const {
-        const size_t slash = m_path.find_last_of(L"\\/");
-        const size_t dot = m_path.find_last_of(L'.');
-        if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) {
-            return m_path + L".1";
-        }
-        return m_path.substr(0, dot) + L".1" + m_path.substr(dot);
+    static std::wstring RolledName(const std::wstring& name) {
+        const size_t dot = name.find_last_of(L'.');
+        if (dot == std::wstring::npos) return name + L".1";
+        return name.substr(0, dot) + L".1" + name.substr(dot);
     }
 
     std::mutex m_lock;
     Base::UniqueHandle m_folder;  // the trace's folder, held while the file is attached
     Base::UniqueHandle m_file;    // none when nothing is attached or the checks refused it
     std::wstring m_path;
+    std::wstring m_name;        // the file's name in the folder
+    std::wstring m_rolledName;  // its ".1" name
     size_t m_maxBytes = 0;
     size_t m_size = 0;
 };

@@ -2,8 +2,10 @@
 
 #include <windows.h>
 #include <aclapi.h>
+#include <bcrypt.h>
 #include <sddl.h>
 
+#include "shell/InFolder.h"
 #include "shell/PlainPath.h"
 #include "update/FileOps.h"
 
@@ -14,77 +16,164 @@ namespace {
 // inherited by files and folders below (OICI).
 const wchar_t kSecurityDescriptor[] = L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
 
-// The descriptor in its binary form, freed with LocalFree.
-class SecurityDescriptor {
-public:
-    SecurityDescriptor() {
-        ::ConvertStringSecurityDescriptorToSecurityDescriptorW(kSecurityDescriptor, SDDL_REVISION_1,
-                                                               &m_descriptor, nullptr);
+const wchar_t kSystemSid[] = L"S-1-5-18";
+const wchar_t kAdministratorsSid[] = L"S-1-5-32-544";
+
+const LONG kNameNotFound = static_cast<LONG>(0xC0000034);   // STATUS_OBJECT_NAME_NOT_FOUND
+const LONG kNameCollision = static_cast<LONG>(0xC0000035);  // STATUS_OBJECT_NAME_COLLISION
+
+// What the program does with its folders while it holds them: list, make files and
+// folders, read the owner. Reads and writes of others are shared, deletion (and so
+// renaming) is not.
+const ACCESS_MASK kFolderAccess =
+    FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_READ_ATTRIBUTES | READ_CONTROL;
+const DWORD kFolderShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// Attempts at a fresh work folder name; a collision of 64 random bits means a broken
+// generator, not bad luck.
+const int kNameAttempts = 4;
+
+// Sixteen hex digits from the system's random generator; empty when it fails.
+std::wstring RandomName() {
+    unsigned char bytes[8] = {};
+    if (!BCRYPT_SUCCESS(::BCryptGenRandom(nullptr, bytes, sizeof(bytes), BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
+        return std::wstring();
     }
-    ~SecurityDescriptor() {
-        if (m_descriptor != nullptr) ::LocalFree(m_descriptor);
+    const wchar_t kDigits[] = L"0123456789abcdef";
+    std::wstring name;
+    for (unsigned char byte : bytes) {
+        name += kDigits[byte >> 4];
+        name += kDigits[byte & 0x0F];
     }
-    SecurityDescriptor(const SecurityDescriptor&) = delete;
-    SecurityDescriptor& operator=(const SecurityDescriptor&) = delete;
-
-    PSECURITY_DESCRIPTOR get() const { return m_descriptor; }
-
-    // Sets owner and the protected list on an open folder.
-    bool ApplyTo(HANDLE folder) const {
-        BOOL present = FALSE;
-        BOOL defaulted = FALSE;
-        PACL dacl = nullptr;
-        PSID owner = nullptr;
-        if (m_descriptor == nullptr || !::GetSecurityDescriptorDacl(m_descriptor, &present, &dacl, &defaulted) ||
-            !::GetSecurityDescriptorOwner(m_descriptor, &owner, &defaulted)) {
-            return false;
-        }
-        return ::SetSecurityInfo(folder, SE_FILE_OBJECT,
-                                 OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION |
-                                     PROTECTED_DACL_SECURITY_INFORMATION,
-                                 owner, nullptr, dacl, nullptr) == ERROR_SUCCESS;
-    }
-
-private:
-    PSECURITY_DESCRIPTOR m_descriptor = nullptr;  // owned
-};
-
-// Makes path a folder with the descriptor, or takes over the folder there, and returns it
-// open (reads and writes shared, deletion not); null when refused.
-Base::UniqueHandle TakeFolder(const std::wstring& path, const SecurityDescriptor& descriptor) {
-    if (descriptor.get() == nullptr) return Base::UniqueHandle();
-    const std::wstring folder = WithoutTrailingBackslash(path);
-    SECURITY_ATTRIBUTES attributes = {sizeof(attributes), descriptor.get(), FALSE};
-    const bool created = ::CreateDirectoryW(folder.c_str(), &attributes) != FALSE;
-    if (!created && ::GetLastError() != ERROR_ALREADY_EXISTS) return Base::UniqueHandle();
-    Base::UniqueHandle handle = OpenPlainDirectory(
-        folder, READ_CONTROL | WRITE_DAC | WRITE_OWNER | FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE,
-        FILE_SHARE_READ | FILE_SHARE_WRITE);
-    if (!handle) return Base::UniqueHandle();
-    // A folder made earlier, perhaps by an ordinary process, gets this program's owner
-    // and list; a new one has them already.
-    if (!created && !descriptor.ApplyTo(handle.get())) return Base::UniqueHandle();
-    return handle;
+    return name;
 }
 
+// The owner of the system's own Windows folder (see IsTrustedOwner).
+std::wstring SystemFolderOwner(const UpdateWorkFolder::OwnerReader& readOwner) {
+    wchar_t windows[MAX_PATH + 1] = {};
+    const UINT length = ::GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    if (length == 0 || length > MAX_PATH) return std::wstring();
+    Base::UniqueHandle folder(::CreateFileW(windows, READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return folder ? readOwner(folder.get()) : std::wstring();
+}
+
+enum class Taken { kOpened, kMade, kRefused, kFailed };
+
+// The folder name in the folder open as parent, at fullPath: opened when it is there as
+// a plain folder (kOpened; its owner is for the caller to judge), made with descriptor
+// when it is not (kMade), refused when something else is there (kRefused).
+Taken TakeFolder(HANDLE parent, const std::wstring& name, const std::wstring& fullPath,
+                 PSECURITY_DESCRIPTOR descriptor, Base::UniqueHandle* folder) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        LONG status = 0;
+        *folder = OpenInFolder(parent, name, kFolderAccess, kFolderShare, InFolder::kOpen, InFolderKind::kFolder,
+                               nullptr, &status);
+        if (*folder) {
+            // A reparse point, or a Unix link that Wine followed, is not where it was asked for.
+            return IsOpenedAt(folder->get(), fullPath) ? Taken::kOpened : Taken::kRefused;
+        }
+        if (status != kNameNotFound) return Taken::kRefused;  // a file, a broken link, ...
+        *folder = OpenInFolder(parent, name, kFolderAccess, kFolderShare, InFolder::kCreate, InFolderKind::kFolder,
+                               descriptor, &status);
+        if (*folder) return Taken::kMade;
+        // Someone made it in between: judged as found, once.
+        if (status != kNameCollision) return Taken::kFailed;
+    }
+    return Taken::kFailed;
+}
 
 }  // namespace
 
+std::wstring OwnerOf(HANDLE handle) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                          &descriptor) != ERROR_SUCCESS) {
+        return std::wstring();
+    }
+    const Base::LocalMemory descriptorMemory(descriptor);
+    wchar_t* text = nullptr;
+    if (owner == nullptr || !::ConvertSidToStringSidW(owner, &text)) return std::wstring();
+    const Base::LocalMemory textMemory(text);
+    return text;
+}
+
+bool IsTrustedOwner(const std::wstring& owner, const std::wstring& systemOwner) {
+    if (owner.empty()) return false;
+    return owner == kSystemSid || owner == kAdministratorsSid || owner == systemOwner;
+}
+
 const wchar_t* UpdateWorkFolder::SecurityDescriptorText() { return kSecurityDescriptor; }
 
-bool UpdateWorkFolder::Prepare(const std::wstring& machineFolder) {
+bool UpdateWorkFolder::Fail(const char* why) {
     m_work.reset();
+    m_updates.reset();
     m_machine.reset();
     m_path.clear();
-    const SecurityDescriptor descriptor;
-    Base::UniqueHandle machine = TakeFolder(machineFolder, descriptor);
-    if (!machine) return false;
-    const std::wstring work = machineFolder + L"update\\";
-    Base::UniqueHandle folder = TakeFolder(work, descriptor);
-    if (!folder || !EmptyFolder(work)) return false;
-    m_machine = std::move(machine);
-    m_work = std::move(folder);
-    m_path = work;
+    m_failure = why;
+    return false;
+}
+
+bool UpdateWorkFolder::Prepare(const std::wstring& machineFolder, const OwnerReader& readOwner) {
+    Fail("");
+    const OwnerReader reader = readOwner ? readOwner : OwnerReader(OwnerOf);
+    PSECURITY_DESCRIPTOR binary = nullptr;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(kSecurityDescriptor, SDDL_REVISION_1, &binary,
+                                                                nullptr)) {
+        return Fail("the access list cannot be made");
+    }
+    const Base::LocalMemory descriptor(binary);
+    const std::wstring systemOwner = SystemFolderOwner(reader);
+
+    // The machine folder, below its parent (ProgramData) opened as a plain folder.
+    const std::wstring machine = WithoutTrailingBackslash(FullPathName(machineFolder));
+    const size_t slash = machine.find_last_of(L'\\');
+    if (slash == std::wstring::npos || slash + 1 >= machine.size()) return Fail("the machine folder has no parent");
+    const std::wstring parentPath = machine.substr(0, slash + 1);
+    Base::UniqueHandle parent = OpenPlainDirectory(parentPath, FILE_TRAVERSE | FILE_ADD_SUBDIRECTORY | SYNCHRONIZE,
+                                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    if (!parent) return Fail("the machine folder's parent is no plain folder");
+    switch (TakeFolder(parent.get(), machine.substr(slash + 1), machine, descriptor.get(), &m_machine)) {
+    case Taken::kOpened:
+        if (!IsTrustedOwner(reader(m_machine.get()), systemOwner)) {
+            return Fail("the machine folder has an owner other than SYSTEM or Administrators");
+        }
+        break;
+    case Taken::kMade:
+        break;
+    case Taken::kRefused:
+        return Fail("the machine folder is no plain folder");
+    case Taken::kFailed:
+        return Fail("the machine folder cannot be made");
+    }
+    parent.reset();
+
+    const std::wstring updates = machine + L"\\update";
+    switch (TakeFolder(m_machine.get(), L"update", updates, descriptor.get(), &m_updates)) {
+    case Taken::kOpened:
+        if (!IsTrustedOwner(reader(m_updates.get()), systemOwner)) {
+            return Fail("the update folder has an owner other than SYSTEM or Administrators");
+        }
+        break;
+    case Taken::kMade:
+        break;
+    case Taken::kRefused:
+        return Fail("the update folder is no plain folder");
+    case Taken::kFailed:
+        return Fail("the update folder cannot be made");
+    }
+    // What earlier updates left, this program's own work folders among it.
+    if (!EmptyFolder(updates + L"\\")) return Fail("the update folder cannot be emptied");
+
+    for (int attempt = 0; attempt < kNameAttempts && !m_work; ++attempt) {
+        const std::wstring name = RandomName();
+        if (name.empty()) return Fail("the system's random generator failed");
+        m_work = OpenInFolder(m_updates.get(), name, kFolderAccess, kFolderShare, InFolder::kCreate,
+                              InFolderKind::kFolder, descriptor.get());
+        if (m_work) m_path = updates + L"\\" + name + L"\\";
+    }
+    if (!m_work) return Fail("the work folder cannot be made");
     return true;
 }
 

@@ -98,9 +98,10 @@ DownloadOutcome UpdateService::DownloadUpdate(UpdateKind kind, HANDLE stop) {
     // Everything below is written and started as administrator: only in a folder that
     // ordinary processes cannot change, never through a link.
     UpdateWorkFolder folder;
-    if (!folder.Prepare(m_options.machineFolder.empty() ? GetMachineDataFolder() : m_options.machineFolder)) {
-        TraceLog(kTraceWarn, "update: the %s download failed: the work folder is refused",
-                 KindName(kind));
+    if (!folder.Prepare(m_options.machineFolder.empty() ? GetMachineDataFolder() : m_options.machineFolder,
+                        m_options.folderOwner)) {
+        TraceLog(kTraceWarn, "update: the %s download failed: the work folder is refused: %s",
+                 KindName(kind), folder.Failure().c_str());
         return DownloadOutcome::kKeepRunning;
     }
     const UpdatePackage package = MakeUpdatePackage(

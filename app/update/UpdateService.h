@@ -19,6 +19,7 @@
 #include <string>
 
 #include "update/HttpTransfer.h"
+#include "update/UpdateFolder.h"
 #include "update/UpdateMessages.h"
 #include "update/ZipExtract.h"
 
@@ -29,6 +30,7 @@ struct UpdateOptions {
     HttpLimits archive = ArchiveLimits();
     ExtractLimits unpack;
     std::wstring machineFolder;  // holds the work folder; ends with a backslash; empty: GetMachineDataFolder()
+    UpdateWorkFolder::OwnerReader folderOwner;  // reads the folders' owners; empty: OwnerOf
 };
 
 // What a download routine leaves the caller to do.
@@ -68,10 +70,10 @@ public:
     // posted when FirmwareUpdateOffered.
     void CheckFirmwareAtStart(const FirmwareVersionReader& readDisplayVersion,
                               HANDLE stop = nullptr);
-    // Downloads the package of the latest version of the kind into the update work
-    // folder (UpdateWorkFolder, emptied first), unpacks it, deletes the archive after an
-    // unpack and starts the program if this unpack wrote it, held against changes from
-    // the moment it was written. Nothing is downloaded when the work folder is refused,
+    // Downloads the package of the latest version of the kind into a new update work
+    // folder (UpdateWorkFolder), unpacks it, deletes the archive after an unpack and
+    // starts the program if this unpack wrote it; every file unpacked is held against
+    // changes from the moment it was written. Nothing is downloaded when the work folder is refused,
     // and nothing is started once stop is set (the program is shutting down): both
     // keep the program running.
     DownloadOutcome DownloadSoftwareUpdate(HANDLE stop = nullptr);

@@ -1,8 +1,11 @@
 #include "update/ZipExtract.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
+
+#include <zlib.h>
 
 #include "base/Text.h"
 #include "base/UniqueHandle.h"
@@ -121,45 +124,73 @@ private:
         if (!entry.Open()) return Skip("its data cannot be opened (method or header)");
         DWORD attributes = info.external_fa & kStoredAttributeMask;
         if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
-        Base::UniqueHandle file(::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes,
-                                        nullptr));
+        // Others may read it (the held handles come from this one) but not write or delete it.
+        Base::UniqueHandle file(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                              attributes, nullptr));
         if (!file) return Skip("the file cannot be created");
 
         m_why = "its data failed (inflate, size, checksum or write)";
         bool good = CopyData(file.get(), info.uncompressed_size);
         good = entry.Close() == UNZ_OK && good;  // UNZ_CRCERROR for a wrong checksum
-        if (good) SetStoredTime(file.get(), info.dosDate);
-        const bool hold = good && !m_report->hold.empty() && _wcsicmp(relative.c_str(), m_report->hold.c_str()) == 0;
-        if (hold) {
-            m_report->held = HoldWritten(std::move(file), target);
-            good = static_cast<bool>(m_report->held);
+        Base::UniqueHandle held;
+        if (good) {
+            held = HoldWritten(std::move(file), info.crc);
+            good = static_cast<bool>(held);
             if (!good) m_why = "the written file cannot be held";
         }
+        // After the read-back, which would set the access time.
+        if (good) SetStoredTime(held.get(), info.dosDate);
         file.reset();
         if (!good) {
             RemoveFileIfPresent(target);
             return false;
         }
         m_report->written.push_back(relative);
+        if (!m_report->hold.empty() && _wcsicmp(relative.c_str(), m_report->hold.c_str()) == 0) {
+            m_report->held = std::move(held);
+            m_report->heldFiles.emplace_back();
+        } else {
+            m_report->heldFiles.push_back(std::move(held));
+        }
         return true;
     }
 
     // Swaps the writing handle of a file just written for one that reads it and denies
-    // others writing and deletion (a program cannot be started while a handle with write
-    // access is open). Null when the file opened again is not the one written.
-    static Base::UniqueHandle HoldWritten(Base::UniqueHandle written, const std::wstring& target) {
-        BY_HANDLE_FILE_INFORMATION before = {};
-        if (!::GetFileInformationByHandle(written.get(), &before)) return Base::UniqueHandle();
+    // others writing and deletion (a program cannot be started, nor a package read by the
+    // installer, while a handle with write access is open). Null when that fails or the
+    // file read back is not what was written.
+    //
+    // The system cannot take write access away from a handle, and a handle that denies
+    // write sharing cannot be opened while one with write access is open. So: a reader
+    // that shares writing is opened from the writer by handle (never by name), the writer
+    // is closed, the held reader is opened from the first reader by handle, and the first
+    // reader is closed. None of them shares deletion, so the name keeps this file
+    // throughout, and between the writer and the held reader only a holder of write
+    // rights to the file (SYSTEM or an administrator, in the update's folder) could have
+    // opened it for writing: what such a write changed shows in the checksum of the data
+    // read back through the held reader, which nobody can change any more.
+    Base::UniqueHandle HoldWritten(Base::UniqueHandle written, uLong crc) {
+        Base::UniqueHandle bridge(::ReOpenFile(written.get(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, 0));
+        if (!bridge) return Base::UniqueHandle();
         written.reset();
-        Base::UniqueHandle held(::CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-        BY_HANDLE_FILE_INFORMATION after = {};
-        if (!held || !::GetFileInformationByHandle(held.get(), &after) ||
-            after.dwVolumeSerialNumber != before.dwVolumeSerialNumber ||
-            after.nFileIndexHigh != before.nFileIndexHigh || after.nFileIndexLow != before.nFileIndexLow) {
-            return Base::UniqueHandle();
-        }
+        // Writing attributes (the stored times) is no write access to the data: the share
+        // modes do not count it.
+        Base::UniqueHandle held(::ReOpenFile(bridge.get(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, 0));
+        bridge.reset();
+        if (!held || !HasChecksum(held.get(), crc)) return Base::UniqueHandle();
         return held;
+    }
+
+    // Reads file from its start (a handle just opened) to its end against crc.
+    bool HasChecksum(HANDLE file, uLong crc) {
+        uLong sum = ::crc32(0L, Z_NULL, 0);
+        for (;;) {
+            DWORD got = 0;
+            if (!::ReadFile(file, m_buffer.data(), static_cast<DWORD>(m_buffer.size()), &got, nullptr)) return false;
+            if (got == 0) break;
+            sum = ::crc32(sum, reinterpret_cast<const Bytef*>(m_buffer.data()), static_cast<uInt>(got));
+        }
+        return sum == crc;
     }
 
     // Inflates the current entry into file; its size must be exactly the declared one.
@@ -202,14 +233,16 @@ private:
     }
 
     // A later entry of the same name replaces an earlier one, complete or not.
+    // Its held handle goes first, so that the earlier file can be deleted.
     void Forget(const std::wstring& relative) {
         if (_wcsicmp(relative.c_str(), m_report->hold.c_str()) == 0) m_report->held.reset();
         std::vector<std::wstring>& written = m_report->written;
-        written.erase(std::remove_if(written.begin(), written.end(),
-                                     [&](const std::wstring& w) {
-                                         return _wcsicmp(w.c_str(), relative.c_str()) == 0;
-                                     }),
-                      written.end());
+        std::vector<Base::UniqueHandle>& held = m_report->heldFiles;
+        for (size_t i = written.size(); i-- > 0;) {
+            if (_wcsicmp(written[i].c_str(), relative.c_str()) != 0) continue;
+            written.erase(written.begin() + static_cast<std::ptrdiff_t>(i));
+            if (i < held.size()) held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
+        }
     }
 
     unzFile m_archive;          // not owned

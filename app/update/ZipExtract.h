@@ -26,12 +26,17 @@ struct ExtractReport {
     // entry was skipped ("<entry name>: <why>", the name as stored); empty when nothing
     // failed.
     std::string failure;
-    // In: a file (relative to the folder, any case) to keep from the moment it is
-    // written: it is then held open for reading with write and delete sharing denied, so
-    // nobody can change or swap it before it is started. Out: that handle, or null when
-    // the archive held no complete file of that name.
+    // Every file written is held from its writing until the report lets it go: open for
+    // reading with write and delete sharing denied, so nobody can change or swap it before
+    // it is started (the installer) or read (the package beside it). Between the writing
+    // and the held handle there is no moment without one (see ZipExtract.cpp).
+    // In: the file (relative to the folder, any case) whose handle the caller takes over
+    // to start it. Out: that handle, or null when the archive held no complete file of
+    // that name.
     std::wstring hold;
     Base::UniqueHandle held;
+    // The handles of the other files, in the order of written (that of hold is empty).
+    std::vector<Base::UniqueHandle> heldFiles;
 };
 
 // Unpacks every entry of the archive, in directory order, below folder (which must be a
@@ -43,7 +48,8 @@ struct ExtractReport {
 // An entry is skipped, leaving nothing behind, when its name is refused, it is encrypted
 // or packed by an unsupported method, its declared size is over a limit, its name or a
 // folder on its way is a reparse point or its name is a folder, or its data fails (inflate error, wrong
-// checksum, size other than declared, failing write). Returns false only when the
+// checksum, size other than declared, failing write), or the written file cannot be held
+// or reads back other than written. Returns false only when the
 // archive cannot be opened (or folder is not a plain directory); the report may be null.
 // Once the event stop (may be null) is set, the unpack ends: the entry being written is
 // removed and no further entry is looked at.

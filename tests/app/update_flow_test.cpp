@@ -6,7 +6,9 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "support/ChildProcess.h"
 #include "support/CorvaneProgram.h"
@@ -25,14 +27,26 @@ namespace {
 
 const DWORD kLimitMs = 30000;
 
-// The per-machine folder in which the program unpacks and starts updates.
-std::wstring WorkFolder() {
+// The per-machine folder in which the program makes a new work folder for each update,
+// unpacks and starts it.
+std::wstring UpdatesFolder() {
     wchar_t base[MAX_PATH + 1] = {};
     ::SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, base);
     return std::wstring(base) + L"\\Halvex\\update\\";
 }
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The file name in a work folder that is not among earlier (those before this run);
+// empty while there is none.
+std::wstring InNewWorkFolder(const std::vector<std::wstring>& earlier, const std::wstring& name) {
+    for (const std::wstring& folder : UpdateTests::FoldersIn(UpdatesFolder())) {
+        if (std::find(earlier.begin(), earlier.end(), folder) == earlier.end()) {
+            return UpdatesFolder() + folder + L"\\" + name;
+        }
+    }
+    return std::wstring();
+}
 
 HWND FindPrompt(DWORD processId) { return TestSupport::FindUpdatePrompt(processId); }
 
@@ -58,8 +72,8 @@ protected:
     void Begin(const std::wstring& root, const std::wstring& version) {
         ASSERT_FALSE(UpdateTests::ServerUrl().empty()) << "the update-server stand-in is not running";
         ASSERT_TRUE(m_updateRoot.Set(UpdateTests::ServerUrl() + root));
-        m_program = WorkFolder() + L"Software-" + version + L".exe";
-        ::DeleteFileW((m_program + L".ran").c_str());
+        m_program = L"Software-" + version + L".exe";
+        m_earlier = UpdateTests::FoldersIn(UpdatesFolder());
         ASSERT_TRUE(StartCorvane(m_corvane));
         ASSERT_TRUE(WaitUntil([&] { return FindPrompt(m_corvane.Id()) != nullptr; }, kLimitMs))
             << "no update prompt";
@@ -72,13 +86,17 @@ protected:
         CloseAndExpectOrderedExit(m_corvane, kLimitMs);
         if (HasFatalFailure()) return;
         ::Sleep(2000);  // a start, had there been one, would have left its marker by now
-        EXPECT_FALSE(Exists(m_program + L".ran")) << "an installer was started during the shutdown";
+        EXPECT_FALSE(Exists(ThisRuns(m_program + L".ran"))) << "an installer was started during the shutdown";
     }
+
+    // name in the work folder of this run's update; empty while there is none.
+    std::wstring ThisRuns(const std::wstring& name) const { return InNewWorkFolder(m_earlier, name); }
 
     ScopedUpdateRoot m_updateRoot;
     ChildProcess m_corvane;
     HWND m_box = nullptr;
-    std::wstring m_program;  // the installer the archive holds
+    std::wstring m_program;  // the name of the installer the archive holds
+    std::vector<std::wstring> m_earlier;  // the work folders of updates before this run
 };
 
 // The prompt of a chosen server root, answered YES, and a close while the update runs.
@@ -97,12 +115,7 @@ TEST_F(UpdateFlowTest, YesStartsTheDownloadedInstallerAndEndsTheProgram) {
     ClickAt(m_box, kYesX, kButtonY);
     ASSERT_TRUE(m_corvane.Wait(kLimitMs));
     EXPECT_EQ(0u, m_corvane.ExitCode());
-    EXPECT_TRUE(WaitUntil(
-        [] {
-            return ::GetFileAttributesW((WorkFolder() + L"Software-1.0.0.12.exe.ran").c_str()) !=
-                   INVALID_FILE_ATTRIBUTES;
-        },
-        kLimitMs))
+    EXPECT_TRUE(WaitUntil([&] { return Exists(ThisRuns(L"Software-1.0.0.12.exe.ran")); }, kLimitMs))
         << "the installer from the archive was started";
 }
 
@@ -111,8 +124,7 @@ TEST_F(UpdateFlowTest, NoKeepsTheProgramRunning) {
     ASSERT_TRUE(WaitUntil([&] { return FindPrompt(m_corvane.Id()) == nullptr; }, kLimitMs));
     ::Sleep(1000);
     EXPECT_TRUE(m_corvane.Running());
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES,
-              ::GetFileAttributesW((WorkFolder() + L"Software-1.0.0.12.exe.ran").c_str()));
+    EXPECT_EQ(std::wstring(), ThisRuns(L"Software-1.0.0.12.exe.ran")) << "no update folder of this run";
     const HWND main = ::FindWindowW(L"DeviceMainDlg", L"DIGITAL");
     ASSERT_NE(nullptr, main);
     ::PostMessageW(main, WM_CLOSE, 0, 0);
@@ -133,7 +145,7 @@ TEST_F(UpdateCloseTest, CloseDuringTheUnpackStartsNothing) {
     Begin(L"/sw-slow", L"1.0.0.16");
     ClickAt(m_box, kYesX, kButtonY);
     // The large first entry is being written: the program comes after it.
-    ASSERT_TRUE(WaitUntil([] { return Exists(WorkFolder() + L"large.bin"); }, kLimitMs));
+    ASSERT_TRUE(WaitUntil([&] { return Exists(ThisRuns(L"large.bin")); }, kLimitMs));
     CloseAndExpectNothingStarted();
-    EXPECT_FALSE(Exists(m_program)) << "the unpack went on after the close";
+    EXPECT_FALSE(Exists(ThisRuns(m_program))) << "the unpack went on after the close";
 }

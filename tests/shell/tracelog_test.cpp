@@ -237,3 +237,44 @@ TEST_F(TraceFileTest, LinkOrNoPlainFileInPlaceOfTheTraceOrItsFolderIsRefused) {
     EXPECT_TRUE(TestSupport::RemoveUnixLink(m_path));
     EXPECT_TRUE(TestSupport::RemoveUnixLink(m_scratch.path() + L"linked"));
 }
+
+// A parent of the trace's folder renamed and another folder put in its place: the
+// elevated program creates, renames or writes nothing in the one put in its place, whose
+// files an ordinary process could have chosen; the lines written before stay in the folder
+// the trace attached to, now under the new name. (Windows goes on writing, rolling over
+// and starting new files there; Wine resolves names relative to the held folder through
+// the path it was opened at, so there the trace refuses the file and stops.)
+TEST_F(TraceFileTest, FolderReplacedUnderAParentGetsNothing) {
+    const std::wstring parent = m_scratch.path() + L"parent";
+    const std::wstring moved = m_scratch.path() + L"moved";
+    ASSERT_TRUE(::CreateDirectoryW(parent.c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW((parent + L"\\logs").c_str(), nullptr));
+    const std::wstring path = parent + L"\\logs\\trace.log";
+
+    AttachTraceFile(path, 100);
+    TraceLog(2, "line %03d", 0);
+    ASSERT_TRUE(::MoveFileW(parent.c_str(), moved.c_str()));
+    ASSERT_TRUE(::CreateDirectoryW(parent.c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW((parent + L"\\logs").c_str(), nullptr));
+    WriteFileText(path, "planted\r\n");
+    for (int i = 1; i < 6; ++i) TraceLog(2, "line %03d", i);  // rolls over twice
+    DetachTraceFile();
+
+    EXPECT_EQ(std::vector<std::string>{"planted"}, ReadLines(path));
+    EXPECT_EQ(std::vector<std::wstring>{L"trace.log"}, [&] {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW found;
+        HANDLE search = ::FindFirstFileW((parent + L"\\logs\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return names;
+        do {
+            if (found.cFileName[0] != L'.') names.push_back(found.cFileName);
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+        return names;
+    }());
+    std::vector<std::string> lines = ReadLines(moved + L"\\logs\\trace.1.log");
+    const std::vector<std::string> current = ReadLines(moved + L"\\logs\\trace.log");
+    lines.insert(lines.end(), current.begin(), current.end());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("line 000", lines.front().substr(27));
+}

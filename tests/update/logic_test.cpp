@@ -1,9 +1,10 @@
 // The update rules that need neither server nor disk: version comparison, which version
-// texts are taken, the firmware rule, the prompt, the package names and paths, and which
-// server addresses are trusted.
+// texts are taken, the firmware rule, the prompt, the package names and paths, which
+// server addresses are trusted, and which owners of the update's folders are.
 #include <gtest/gtest.h>
 
 #include "update/EntryName.h"
+#include "update/UpdateFolder.h"
 #include "update/UpdatePackage.h"
 #include "update/UpdatePrompt.h"
 #include "update/UpdateServer.h"
@@ -188,3 +189,33 @@ TEST(IsAcceptableUpdateUrl, HttpsAnywherePlainHttpOnlyOnLoopback) {
 }
 
 }  // namespace
+
+// Who may own the machine folder and its update folder. On Windows the system's Windows
+// folder belongs to TrustedInstaller; Wine reports the caller's own user for every file,
+// that folder included, so there the rule trusts what it cannot tell apart (this decision
+// is why the service test reads owners through its own reader).
+TEST(IsTrustedOwner, SystemAdministratorsAndTheWindowsFolderOwnerOnly) {
+    const wchar_t kInstaller[] = L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464";
+    const wchar_t kUser[] = L"S-1-5-21-1004336348-1177238915-682003330-1001";
+    const struct {
+        const wchar_t* owner;
+        const wchar_t* systemOwner;
+        bool trusted;
+    } cases[] = {
+        {L"S-1-5-18", kInstaller, true},        // SYSTEM: the package's install
+        {L"S-1-5-32-544", kInstaller, true},    // Administrators: this program, elevated
+        {kInstaller, kInstaller, true},         // the system's own
+        {kUser, kInstaller, false},             // an ordinary user got there first
+        {L"S-1-5-32-545", kInstaller, false},   // Users
+        {L"S-1-1-0", kInstaller, false},        // Everyone
+        {L"S-1-5-11", kInstaller, false},       // Authenticated Users
+        {L"", kInstaller, false},               // unreadable
+        {L"", L"", false},
+        {kUser, L"", false},
+        {kUser, kUser, true},                   // Wine: one user owns everything
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.trusted, IsTrustedOwner(c.owner, c.systemOwner)) << c.owner << L" / " << c.systemOwner;
+    }
+}
+

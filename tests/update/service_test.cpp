@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/PlainPath.h"
 #include "shell/Product.h"
 #include "shell/TraceLog.h"
 #include "support/ChildProcess.h"
@@ -230,6 +231,13 @@ std::string RequestLog() { return ReadAll(FixturesDir() + L"requests.log"); }
 
 bool Ran(const std::wstring& program) { return FileExists(program + L".ran"); }
 
+// The work folder of the last update in the machine folder: the one folder in its
+// "update\" folder, with a backslash; empty unless there is exactly one.
+std::wstring WorkFolderOf(const std::wstring& machine) {
+    const std::vector<std::wstring> folders = UpdateTests::FoldersIn(machine + L"update\\");
+    return folders.size() == 1 ? machine + L"update\\" + folders[0] + L"\\" : std::wstring();
+}
+
 TEST_F(UpdateServiceTest, AcceptedSoftwareUpdateIsDownloadedUnpackedAndStarted) {
     ScratchDir data(L"update-software");
     m_root.Set(m_server + L"/sw-newer");
@@ -238,7 +246,8 @@ TEST_F(UpdateServiceTest, AcceptedSoftwareUpdateIsDownloadedUnpackedAndStarted) 
     ASSERT_EQ(L"1.0.0.12", service.LatestSoftwareVersion());
 
     EXPECT_EQ(DownloadOutcome::kEndProcess, service.DownloadSoftwareUpdate());
-    const std::wstring work = data.path() + L"update\\";
+    const std::wstring work = WorkFolderOf(data.path());
+    ASSERT_FALSE(work.empty());
     EXPECT_NE(std::string::npos, RequestLog().find("GET /sw-newer/m21x/software///Software-1.0.0.12.zip\n"));
     EXPECT_FALSE(FileExists(work + L"Software-1.0.0.12.zip"));  // deleted after the unpack
     EXPECT_EQ("installer notes\r\n", ReadAll(work + L"readme.txt"));
@@ -252,7 +261,8 @@ TEST_F(UpdateServiceTest, AcceptedFirmwareUpdateIsDownloadedUnpackedAndStarted) 
     service.CheckFirmwareAtStart([] { return 0x0104; });
 
     EXPECT_EQ(DownloadOutcome::kEndProcess, service.DownloadFirmwareUpdate());
-    const std::wstring work = data.path() + L"update\\";
+    const std::wstring work = WorkFolderOf(data.path());
+    ASSERT_FALSE(work.empty());
     EXPECT_NE(std::string::npos, RequestLog().find("GET /fw-105/m21x/firmware///FirmwareUpdateTool-105.zip\n"));
     EXPECT_FALSE(FileExists(work + L"FirmwareUpdateTool-105.zip"));
     EXPECT_TRUE(WaitUntil([&] { return Ran(work + L"FirmwareUpdateTool-105.exe"); }, 30000));
@@ -279,9 +289,11 @@ TEST_F(UpdateServiceTest, ArchiveWithoutTheProgramEndsTheRunWithoutStartingAnyth
     for (const BrokenArchiveCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "root " << c.root);
         ScratchDir data(L"update-broken");
-        const std::wstring work = data.path() + L"update\\";
-        const std::wstring program = work + L"Software-" + c.version + L".exe";
-        ::CreateDirectoryW(work.c_str(), nullptr);
+        // Where an earlier update could have left one.
+        const std::wstring earlier = data.path() + L"update\\earlier\\";
+        const std::wstring program = earlier + L"Software-" + c.version + L".exe";
+        ::CreateDirectoryW((data.path() + L"update").c_str(), nullptr);
+        ::CreateDirectoryW(earlier.c_str(), nullptr);
         PlantProgram(program);
 
         m_root.Set(m_server + c.root);
@@ -290,14 +302,18 @@ TEST_F(UpdateServiceTest, ArchiveWithoutTheProgramEndsTheRunWithoutStartingAnyth
         ASSERT_EQ(c.version, service.LatestSoftwareVersion());
 
         EXPECT_EQ(DownloadOutcome::kEndProcess, service.DownloadSoftwareUpdate());
+        const std::wstring work = WorkFolderOf(data.path());
+        ASSERT_FALSE(work.empty());
         EXPECT_EQ(c.archiveKept, FileExists(work + L"Software-" + c.version + L".zip"));
         if (c.unpacked != nullptr) {
             EXPECT_TRUE(FileExists(work + c.unpacked));
         }
         // The planted program is gone and nothing was started.
         EXPECT_FALSE(FileExists(program));
+        EXPECT_FALSE(FileExists(work + L"Software-" + c.version + L".exe"));
         ::Sleep(1000);  // a start, had there been one, would have left its marker by now
         EXPECT_FALSE(Ran(program));
+        EXPECT_FALSE(Ran(work + L"Software-" + c.version + L".exe"));
         if (c.unpacked != nullptr) {
             EXPECT_FALSE(Ran(work + c.unpacked));
         }
@@ -400,7 +416,7 @@ std::wstring OrdinaryChangers(PACL dacl) {
     return found;
 }
 
-TEST_F(UpdateServiceTest, WorkFolderIsTakenOverAndEmptiedBeforeTheDownload) {
+TEST_F(UpdateServiceTest, EachUpdateGetsAFreshWorkFolderAndEarlierOnesGo) {
     // The list the program gives its folders: owner Administrators, SYSTEM and
     // Administrators with full control, nothing inherited from above.
     PSECURITY_DESCRIPTOR wanted = nullptr;
@@ -428,30 +444,46 @@ TEST_F(UpdateServiceTest, WorkFolderIsTakenOverAndEmptiedBeforeTheDownload) {
     }
     ::LocalFree(wanted);
 
-    // What an ordinary process left in the folder before is gone when the installer runs.
+    // What earlier updates left in the update folder is gone when the installer runs, and
+    // each update unpacks into a new folder of its own with a random name.
     ScratchDir data(L"update-planted");
-    const std::wstring work = data.path() + L"update\\";
-    ASSERT_TRUE(::CreateDirectoryW(work.c_str(), nullptr));
-    ASSERT_TRUE(::CreateDirectoryW((work + L"sub").c_str(), nullptr));
-    ASSERT_TRUE(WriteAll(work + L"version.dll", "planted"));
-    ASSERT_TRUE(WriteAll(work + L"sub\\readme.txt", "planted"));
-    ::SetFileAttributesW((work + L"version.dll").c_str(), FILE_ATTRIBUTE_READONLY);
+    const std::wstring updates = data.path() + L"update\\";
+    ASSERT_TRUE(::CreateDirectoryW(updates.c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW((updates + L"sub").c_str(), nullptr));
+    ASSERT_TRUE(WriteAll(updates + L"version.dll", "planted"));
+    ASSERT_TRUE(WriteAll(updates + L"sub\\readme.txt", "planted"));
+    ::SetFileAttributesW((updates + L"version.dll").c_str(), FILE_ATTRIBUTE_READONLY);
     m_root.Set(m_server + L"/sw-newer");
-    UpdateService service(ReadUpdateRoot(), kCurrentVersion, m_window.hwnd(), Options(data.path()));
-    service.CheckSoftwareAtStart();
-    EXPECT_EQ(DownloadOutcome::kEndProcess, service.DownloadSoftwareUpdate());
-    EXPECT_TRUE(WaitUntil([&] { return Ran(work + L"Software-1.0.0.12.exe"); }, 30000));
-    EXPECT_FALSE(FileExists(work + L"version.dll"));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((work + L"sub").c_str()));
+    std::vector<std::wstring> works;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "update " << round);
+        UpdateService service(ReadUpdateRoot(), kCurrentVersion, m_window.hwnd(), Options(data.path()));
+        service.CheckSoftwareAtStart();
+        EXPECT_EQ(DownloadOutcome::kEndProcess, service.DownloadSoftwareUpdate());
+        const std::wstring work = WorkFolderOf(data.path());
+        ASSERT_FALSE(work.empty()) << "one work folder in the update folder";
+        const std::wstring name = work.substr(updates.size(), work.size() - updates.size() - 1);
+        EXPECT_EQ(16u, name.size()) << "sixteen hex digits";
+        EXPECT_EQ(std::wstring::npos, name.find_first_not_of(L"0123456789abcdef")) << name;
+        for (const std::wstring& earlier : works) EXPECT_NE(earlier, work);
+        works.push_back(work);
+        EXPECT_TRUE(WaitUntil([&] { return Ran(work + L"Software-1.0.0.12.exe"); }, 30000));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((updates + L"version.dll").c_str()));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((updates + L"sub").c_str()));
+    }
 
-    // The folder the program made, read back: no ordinary group may change it. (Wine
-    // keeps of a file's list only what its Unix mode can hold, so a read-back here shows
-    // the groups that lost their rights, not the protection flag.)
+    // Without the machine folder (no package installed) the program makes it. The folders
+    // it made, read back: no ordinary group may change them. (Wine keeps of a file's list
+    // only what its Unix mode can hold, so a read-back here shows the groups that lost
+    // their rights, not the protection flag.)
     ScratchDir fresh(L"update-fresh");
-    UpdateService again(ReadUpdateRoot(), kCurrentVersion, m_window.hwnd(), Options(fresh.path()));
+    const std::wstring machine = fresh.path() + L"Halvex\\";
+    UpdateService again(ReadUpdateRoot(), kCurrentVersion, m_window.hwnd(), Options(machine));
     again.CheckSoftwareAtStart();
     EXPECT_EQ(DownloadOutcome::kEndProcess, again.DownloadSoftwareUpdate());
-    for (const std::wstring& folder : {fresh.path() + L"update"}) {
+    const std::wstring work = WorkFolderOf(machine);
+    ASSERT_FALSE(work.empty());
+    for (const std::wstring& folder : {machine, machine + L"update", work}) {
         PSECURITY_DESCRIPTOR read = nullptr;
         PACL list = nullptr;
         ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS),
@@ -459,6 +491,73 @@ TEST_F(UpdateServiceTest, WorkFolderIsTakenOverAndEmptiedBeforeTheDownload) {
                                           nullptr, &list, nullptr, &read));
         EXPECT_EQ(L"", OrdinaryChangers(list)) << folder;
         ::LocalFree(read);
+    }
+}
+
+// Ordinary users may create folders in ProgramData: one who made the machine folder or
+// its update folder first would keep what they were granted there (rights on a handle
+// opened before, the folders below). Such a folder is refused by its owner, with a Warn
+// line, and nothing is written. Wine keeps no owners (it reports the caller's own user
+// for every file), so the folders' owners come through the service's owner reader here,
+// the real one for every folder but the squatted one; the rule itself is IsTrustedOwner.
+struct SquattedFolderCase {
+    const char* what;
+    const wchar_t* squatted;  // below the machine folder ("" is the machine folder)
+    const wchar_t* owner;     // its owner
+    const char* warning;      // the Warn line behind the time stamp; null: the update runs
+};
+
+TEST_F(UpdateServiceTest, MachineOrUpdateFolderOfAnotherOwnerIsRefused) {
+    const wchar_t kUser[] = L"S-1-5-21-1004336348-1177238915-682003330-1001";
+    const SquattedFolderCase cases[] = {
+        {"machine folder of an ordinary user", L"", kUser,
+         "[Warn ]update: the software download failed: the work folder is refused: the machine folder has an "
+         "owner other than SYSTEM or Administrators"},
+        {"update folder of an ordinary user", L"update", kUser,
+         "[Warn ]update: the software download failed: the work folder is refused: the update folder has an "
+         "owner other than SYSTEM or Administrators"},
+        {"machine folder of Administrators", L"", L"S-1-5-32-544", nullptr},
+        {"update folder of SYSTEM", L"update", L"S-1-5-18", nullptr},
+    };
+    m_root.Set(m_server + L"/sw-newer");
+    for (const SquattedFolderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir data(L"update-squatted");
+        const std::wstring machine = data.path() + L"Halvex\\";
+        ASSERT_TRUE(::CreateDirectoryW(machine.c_str(), nullptr));
+        ASSERT_TRUE(::CreateDirectoryW((machine + L"update").c_str(), nullptr));
+        ASSERT_TRUE(WriteAll(machine + L"update\\left.txt", "left"));
+        const std::wstring squatted = WithoutTrailingBackslash(FullPathName(machine + c.squatted));
+        UpdateOptions options = Options(machine);
+        options.folderOwner = [&](HANDLE folder) {
+            return _wcsicmp(FinalPathOf(folder).c_str(), squatted.c_str()) == 0 ? std::wstring(c.owner)
+                                                                                : OwnerOf(folder);
+        };
+        const std::wstring trace = data.path() + L"trace.log";
+        AttachTraceFile(trace);
+        UpdateService service(ReadUpdateRoot(), kCurrentVersion, m_window.hwnd(), options);
+        service.CheckSoftwareAtStart();
+        const DownloadOutcome outcome = service.DownloadSoftwareUpdate();
+        DetachTraceFile();
+        m_window.Take();
+
+        std::vector<std::string> warnings;
+        for (const std::string& line : TestSupport::ReadLines(trace)) {
+            const size_t at = line.find("][Warn ]");
+            if (at != std::string::npos) warnings.push_back(line.substr(at + 1));
+        }
+        if (c.warning != nullptr) {
+            EXPECT_EQ(DownloadOutcome::kKeepRunning, outcome);
+            EXPECT_EQ(std::vector<std::string>{c.warning}, warnings);
+            // Nothing written: what was there is all there is.
+            EXPECT_EQ(std::vector<std::wstring>{L"update\\left.txt"}, UpdateTests::FilesBelow(machine));
+        } else {
+            EXPECT_EQ(DownloadOutcome::kEndProcess, outcome);
+            EXPECT_EQ(std::vector<std::string>{}, warnings);
+            const std::wstring work = WorkFolderOf(machine);
+            ASSERT_FALSE(work.empty());
+            EXPECT_TRUE(WaitUntil([&] { return Ran(work + L"Software-1.0.0.12.exe"); }, 30000));
+        }
     }
 }
 

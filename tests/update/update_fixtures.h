@@ -1,6 +1,6 @@
 // What the update tests share: the fixture tree that CTest builds before them (see
-// make_fixtures.py), the address of the update-server stand-in, the files below a
-// folder, and a port that refuses connections.
+// make_fixtures.py), the address of the update-server stand-in, the files and folders
+// below a folder, and a port that refuses connections.
 #pragma once
 
 #include <windows.h>
@@ -22,6 +22,9 @@ std::wstring ServerUrl();
 
 // Paths of every file below folder, relative to it, in any order.
 std::vector<std::wstring> FilesBelow(const std::wstring& folder);
+
+// Names of the folders directly in folder, in any order.
+std::vector<std::wstring> FoldersIn(const std::wstring& folder);
 
 // A loopback port that refuses connections for the object's life: bound, never listening.
 class ClosedPort {

@@ -305,6 +305,38 @@ TEST(ExtractZipToFolder, TheProgramToStartIsHeldAgainstChangesOnceWritten) {
     EXPECT_FALSE(absent.held);
 }
 
+// Every other file the unpack writes (the package beside the installer, anything the
+// installer loads from its folder) is held the same way until the report lets go.
+TEST(ExtractZipToFolder, EveryWrittenFileIsHeldUntilTheReportLetsGo) {
+    ScratchDir scratch(L"zip-hold-all");
+    const std::wstring work = MakeWork(scratch, L"a");
+    {
+        ExtractReport report;
+        report.hold = L"deflated.txt";
+        ASSERT_TRUE(ExtractZipToFolder(ZipFixture(L"attributes.zip"), work, ExtractLimits(), &report));
+        ASSERT_TRUE(report.held);
+        ASSERT_EQ(report.written.size(), report.heldFiles.size());
+        ASSERT_LT(1u, report.written.size());
+        for (size_t i = 0; i < report.written.size(); ++i) {
+            const std::wstring& name = report.written[i];
+            SCOPED_TRACE(testing::Message() << name);
+            EXPECT_EQ(name != L"deflated.txt", static_cast<bool>(report.heldFiles[i]));
+            const std::wstring path = work + name;
+            HANDLE writer = ::CreateFileW(path.c_str(), FILE_WRITE_DATA,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, 0, nullptr);
+            EXPECT_EQ(INVALID_HANDLE_VALUE, writer) << "a held file could be opened for writing";
+            if (writer != INVALID_HANDLE_VALUE) ::CloseHandle(writer);
+            EXPECT_FALSE(::MoveFileW(path.c_str(), (work + L"moved").c_str()));
+            EXPECT_TRUE(IsFile(path));
+        }
+    }
+    // Let go: the next unpack replaces them all.
+    ExtractReport again;
+    ASSERT_TRUE(ExtractZipToFolder(ZipFixture(L"attributes.zip"), work, ExtractLimits(), &again));
+    EXPECT_EQ(0u, again.skipped);
+}
+
 // A stop (the program shutting down) ends an unpack under way: nothing more is written.
 TEST(ExtractZipToFolder, AStopEndsTheUnpack) {
     ScratchDir scratch(L"zip-stop");
