@@ -2,9 +2,12 @@
 // looking the folder up by its path again. A folder's path can be changed under an open
 // handle (a parent renamed, another folder put in its place); a name taken relative to
 // the held handle cannot be sent anywhere else. These are the system's own relative
-// calls (NtCreateFile and NtSetInformationFile with a root folder handle), which Wine
-// supports as well (its SetFileInformationByHandle refuses a root folder for a rename,
-// the native call behind it does not).
+// calls (NtCreateFile and NtSetInformationFile with a root folder handle). Wine takes
+// both (its SetFileInformationByHandle refuses a root folder for a rename, the native call
+// behind it does not), but it resolves the root folder through the path that folder was
+// opened at, so under Wine a folder put in place of the held one by renaming a parent
+// receives the name: callers that must not follow such a swap check that the held
+// folder is still at its path (see TraceLog.cpp).
 #pragma once
 
 #include <windows.h>

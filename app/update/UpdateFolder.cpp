@@ -53,8 +53,9 @@ std::wstring SystemFolderOwner(const UpdateWorkFolder::OwnerReader& readOwner) {
     wchar_t windows[MAX_PATH + 1] = {};
     const UINT length = ::GetSystemWindowsDirectoryW(windows, MAX_PATH);
     if (length == 0 || length > MAX_PATH) return std::wstring();
-    Base::UniqueHandle folder(::CreateFileW(windows, READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    Base::UniqueHandle folder(
+        ::CreateFileW(windows, READ_CONTROL, share, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     return folder ? readOwner(folder.get()) : std::wstring();
 }
 
