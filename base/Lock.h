@@ -1,4 +1,6 @@
-// CriticalSection: the one lock, re-entrant, living as long as its owner.
+// CriticalSection: the library's lock (Vela's control lists, registries and timer tables),
+// re-entrant, living as long as its owner. The program (app/) locks with std::mutex instead,
+// the lock that the standard library's waits (std::condition_variable) take.
 // LockScope: holds it for a scope. TryLockScope: holds it only if it was free (or already
 // held by this thread) at the moment of asking, and never waits.
 #pragma once

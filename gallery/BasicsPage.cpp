@@ -85,8 +85,8 @@ private:
     }
 };
 
-}  // namespace
+const PageRegistration<BasicsPage> kRegistration(L"basics", L"Basics");
 
-std::unique_ptr<Page> MakeBasicsPage() { return std::make_unique<BasicsPage>(); }
+}  // namespace
 
 }  // namespace Gallery

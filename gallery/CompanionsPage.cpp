@@ -324,8 +324,8 @@ private:
     bool m_imageMode = false;
 };
 
-}  // namespace
+const PageRegistration<CompanionsPage> kRegistration(L"companions", L"Companions");
 
-std::unique_ptr<Page> MakeCompanionsPage() { return std::make_unique<CompanionsPage>(); }
+}  // namespace
 
 }  // namespace Gallery

@@ -30,11 +30,11 @@ public:
 
     Vela::PaintManager& Manager() { return m_manager; }
 
-    // A control that is not in the factory's list (a panel), put at the top of the window.
+    // A control that is not in the factory's list (a panel), put at the top of the window
+    // (PaintManager::AddControl); the window owns it.
     template <class Control>
     Control* Add(Control* control) {
-        m_manager.GetControls().push_back(control);
-        control->SetManager(&m_manager);
+        m_manager.AddControl(control);
         return control;
     }
 

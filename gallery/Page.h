@@ -1,6 +1,12 @@
 // Page: one page of the gallery, a family of controls. The gallery builds every page once,
 // hidden, into the area right of the page list, and tells a page when it is shown and when
-// it is left. PageList: the pages in the order of the page list, one line each (Pages.cpp).
+// it is left. PageRegistration: how a page's source file makes the page known. PageList:
+// the pages in the order of the page list.
+//
+// A new page is one source file, gallery/<Name>Page.cpp (the build takes every such file),
+// with its Page class and one registration beside it,
+//     const PageRegistration<ClocksPage> kRegistration(L"clocks", L"Clocks");
+// and one row, its name, in the page order of Pages.cpp.
 #pragma once
 
 #include <windows.h>
@@ -38,16 +44,24 @@ public:
 };
 
 struct PageEntry {
-    const wchar_t* name;   // for --page
+    const wchar_t* name;   // for --page and the page order
     const wchar_t* title;  // in the page list
     std::unique_ptr<Page> (*make)();
 };
 
+// The registered pages, those named in the page order first and in its order, then any
+// other in the order of their names. Complete once main runs.
 const std::vector<PageEntry>& PageList();
 
-std::unique_ptr<Page> MakeBasicsPage();
-std::unique_ptr<Page> MakeTogglesPage();
-std::unique_ptr<Page> MakeScrollingPage();
-std::unique_ptr<Page> MakeCompanionsPage();
+// Called by the registrations while the program starts.
+void RegisterPage(const PageEntry& entry);
+
+// A static object of a page's source file: registers the page under name and title.
+template <class P>
+struct PageRegistration {
+    PageRegistration(const wchar_t* name, const wchar_t* title) {
+        RegisterPage({name, title, []() -> std::unique_ptr<Page> { return std::make_unique<P>(); }});
+    }
+};
 
 }  // namespace Gallery

@@ -73,8 +73,8 @@ public:
     }
 };
 
-}  // namespace
+const PageRegistration<ScrollingPage> kRegistration(L"scrolling", L"Scrolling");
 
-std::unique_ptr<Page> MakeScrollingPage() { return std::make_unique<ScrollingPage>(); }
+}  // namespace
 
 }  // namespace Gallery

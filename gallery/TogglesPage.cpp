@@ -92,8 +92,8 @@ private:
     }
 };
 
-}  // namespace
+const PageRegistration<TogglesPage> kRegistration(L"toggles", L"Toggles");
 
-std::unique_ptr<Page> MakeTogglesPage() { return std::make_unique<TogglesPage>(); }
+}  // namespace
 
 }  // namespace Gallery

@@ -68,7 +68,7 @@ Base::UniqueHandle StartSensorServer() {
                           &info)) {
         return Base::UniqueHandle();
     }
-    ::CloseHandle(info.hThread);
+    Base::UniqueHandle thread(info.hThread);  // not needed: closed on return
     return Base::UniqueHandle(info.hProcess);
 }
 

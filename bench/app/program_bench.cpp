@@ -10,30 +10,21 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
+
+#include "bench/support/Timing.h"
 
 namespace {
+
+using Bench::NowMs;
 
 const DWORD kStartLimitMs = 30000;
 const DWORD kExitLimitMs = 20000;
 const DWORD kChangeEveryMs = 2000;
 const DWORD kReportLimitMs = 6000;  // a value not seen by then counts as missed
 const DWORD kPollMs = 5;
-
-double NowMs() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    ::QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
 
 double Mib(SIZE_T bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
@@ -250,15 +241,6 @@ void SetRefusingUpdateRoot() {
     ::RegCloseKey(key);
 }
 
-double Percentile(std::vector<double> values, double share) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    // nearest rank
-    size_t rank = static_cast<size_t>(std::ceil(share * static_cast<double>(values.size())));
-    rank = std::max<size_t>(1, std::min(rank, values.size()));
-    return values[rank - 1];
-}
-
 // The minimal window program, with idleThreads threads beside its window thread.
 Memory MeasureMinimalWindow(int idleThreads) {
     PROCESS_INFORMATION pi = {};
@@ -344,7 +326,7 @@ int main(int argc, char** argv) {
                 windowMs - startedMs, value, NowMs() - startedMs);
 
     // The measured stretch: a new whole number every two seconds.
-    std::vector<double> delays;
+    Bench::Samples delays;
     int missed = 0;
     int reports = 0;
     const ProcessorTimes cpuBefore = ThreadTimesOf(pi.dwProcessId);
@@ -363,7 +345,7 @@ int main(int argc, char** argv) {
         while (NowMs() < nextChange) {
             reports += log.Poll(&shown);
             if (!seen && shown == value) {
-                delays.push_back(NowMs() - changeMs);
+                delays.Add(NowMs() - changeMs);
                 seen = true;
             }
             ::Sleep(kPollMs);
@@ -374,7 +356,7 @@ int main(int argc, char** argv) {
             while (!seen && NowMs() < giveUp) {
                 reports += log.Poll(&shown);
                 if (shown == value) {
-                    delays.push_back(NowMs() - changeMs);
+                    delays.Add(NowMs() - changeMs);
                     seen = true;
                 }
                 ::Sleep(kPollMs);
@@ -449,13 +431,12 @@ int main(int argc, char** argv) {
 
     std::printf("\n3. latency from a new sensor value to its report at the display\n");
     std::printf("   (the sensor stand-in publishes a written value within 10 ms)\n");
-    if (delays.empty()) {
+    if (delays.Empty()) {
         std::printf("   no samples\n");
     } else {
-        std::printf("   samples %u, missed %d\n", static_cast<unsigned>(delays.size()), missed);
+        std::printf("   samples %u, missed %d\n", static_cast<unsigned>(delays.Count()), missed);
         std::printf("   p50 %.0f ms, p95 %.0f ms, max %.0f ms   (target p95: under 1100 ms)\n",
-                    Percentile(delays, 0.50), Percentile(delays, 0.95),
-                    *std::max_element(delays.begin(), delays.end()));
+                    delays.Percentile(0.50), delays.Percentile(0.95), delays.Max());
     }
 
     std::printf("\nend: %s after %.0f ms, exit code %lu", exited ? "left by itself" : "terminated",

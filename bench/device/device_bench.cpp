@@ -5,14 +5,13 @@
 // Run beside hidsim's libhidapi.dll: device_bench [feeding seconds] [displays while feeding]
 #include <windows.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
-#include <vector>
 
+#include "bench/support/Timing.h"
 #include "device/CThreadBasic.h"
 #include "device/DeviceLink.h"
 #include "device/HidManager.h"
@@ -80,12 +79,6 @@ std::wstring DisplayList(int displays) {
     return list;
 }
 
-double Microseconds(LONGLONG ticks) {
-    LARGE_INTEGER frequency;
-    ::QueryPerformanceFrequency(&frequency);
-    return 1e6 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
-}
-
 void MeasurePass(int displays) {
     ::SetEnvironmentVariableW(L"HIDSIM_DEVICES", DisplayList(displays).c_str());
     Corvane::DeviceLink link(nullptr);
@@ -94,26 +87,21 @@ void MeasurePass(int displays) {
     for (int i = 0; i < 50; ++i) link.FeedDisplays();  // warm up
 
     const int kPasses = 2000;
-    std::vector<LONGLONG> ticks(kPasses);
     int fed = 0;
+    Bench::Samples ms;
+    ms.Reserve(kPasses);  // so that the passes alone allocate while they are counted
     const long allocationsBefore = g_allocations.load();
     for (int i = 0; i < kPasses; ++i) {
-        LARGE_INTEGER start, end;
-        ::QueryPerformanceCounter(&start);
+        const double start = Bench::NowMs();
         fed += link.FeedDisplays() ? 1 : 0;
-        ::QueryPerformanceCounter(&end);
-        ticks[i] = end.QuadPart - start.QuadPart;
+        ms.Add(Bench::NowMs() - start);
     }
     const long allocations = g_allocations.load() - allocationsBefore;
-    std::sort(ticks.begin(), ticks.end());
-    LONGLONG total = 0;
-    for (LONGLONG t : ticks) total += t;
     std::printf("refresh pass, %d display%s (%d open, %d of %d passes fed):\n", displays,
                 displays == 1 ? "" : "s", opened, fed, kPasses);
     std::printf("  median %.1f us, mean %.1f us, 99th percentile %.1f us, min %.1f us, max %.1f us\n",
-                Microseconds(ticks[kPasses / 2]), Microseconds(total) / kPasses,
-                Microseconds(ticks[kPasses * 99 / 100]), Microseconds(ticks[0]),
-                Microseconds(ticks[kPasses - 1]));
+                1000 * ms.Median(), 1000 * ms.Mean(), 1000 * ms.Percentile(0.99),
+                1000 * ms.Min(), 1000 * ms.Max());
     std::printf("  heap allocations (operator new) during %d passes: %ld\n", kPasses, allocations);
 }
 

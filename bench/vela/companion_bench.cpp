@@ -17,59 +17,22 @@
 #include <memory>
 #include <vector>
 
-#include "support/GdiCount.h"
+#include "bench/support/Timing.h"
+#include "harness/GdiCount.h"
+#include "harness/HostWindow.h"
+#include "harness/Pump.h"
 #include "vela/LoadingWnd.h"
 #include "vela/MShadow.h"
 #include "vela/Manager.h"
 #include "vela/MenuWnd.h"
 #include "vela/PaintManager.h"
-#include "vela/core/PaintKit.h"
 
 namespace {
 
-using PaintTest::HostWindow;
+using Bench::NowMs;
+using Harness::HostWindow;
+using Harness::Pump;
 using Vela::CRect;
-
-void Pump() {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    ::QueryPerformanceCounter(&counter);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-struct Figures {
-    double median;
-    double mean;
-};
-
-// Times round(i) alone; prepare(i) runs before it, untimed.
-Figures Measure(int rounds, const std::function<void(int)>& prepare,
-                const std::function<void(int)>& round) {
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        prepare(i);
-        const double start = Now();
-        round(i);
-        times.push_back(Now() - start);
-    }
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    double sum = 0;
-    for (double t : times) sum += t;
-    return {sorted[sorted.size() / 2], sum / static_cast<double>(times.size())};
-}
 
 // The shadow's own steps, which are protected, for the bench.
 class BenchShadow : public Vela::MShadow {
@@ -95,25 +58,27 @@ void ShadowRedraw(int width, int height, int size, int sharpness) {
     Pump();
 
     // Each round resizes the parent by a pixel, the way a dragged frame does, and redraws.
-    auto resize = [&](int i) {
-        const int w = width + (i % 2), h = height + (i % 2);
+    int round = 0;
+    auto resize = [&] {
+        const int w = width + (round % 2), h = height + (round % 2);
+        ++round;
         ::SetWindowPos(hwnd, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         SetRoundRegion(hwnd, w, h);
     };
     const int rounds = 40;
     std::vector<uint32_t> bits(static_cast<size_t>(width + 1 + 2 * size) * (height + 1 + 2 * size));
-    const Figures pixels = Measure(rounds, resize, [&](int) {
+    const Bench::Samples pixels = Bench::Time(rounds, resize, [&] {
         RECT rect;
         ::GetWindowRect(hwnd, &rect);
         std::fill(bits.begin(), bits.end(), 0u);
         shadow.Pixels(bits.data(), hwnd, &rect);
     });
-    const Figures whole = Measure(rounds, resize, [&](int) {
+    const Bench::Samples whole = Bench::Time(rounds, resize, [&] {
         shadow.Redraw(hwnd);
     });
     std::printf("  %3d x %3d  (%2d, %2d)   MakeShadow %7.2f / %7.2f   Update %7.2f / %7.2f\n",
-                width, height, size, sharpness, pixels.median, pixels.mean, whole.median,
-                whole.mean);
+                width, height, size, sharpness, pixels.Median(), pixels.Mean(), whole.Median(),
+                whole.Mean());
 }
 
 SIZE_T PrivateBytes() {
@@ -132,17 +97,17 @@ struct Companion {
 
 void Cycles(const Companion& companion) {
     for (int i = 0; i < 10; ++i) companion.cycle();
-    const long objects = TestSupport::GdiObjectCount();
+    const long objects = Harness::GdiObjectCount();
     const SIZE_T bytes = PrivateBytes();
-    const long windows = TestSupport::ThreadWindowCount();
-    const double start = Now();
+    const long windows = Harness::ThreadWindowCount();
+    const double start = NowMs();
     for (int i = 0; i < 1000; ++i) companion.cycle();
-    const double ms = Now() - start;
+    const double ms = NowMs() - start;
     std::printf("  %-16s GDI objects %5ld -> %5ld   private KiB %7lu -> %7lu   windows %3ld -> %3ld"
                 "   %.2f ms a cycle\n",
-                companion.name, objects, TestSupport::GdiObjectCount(),
+                companion.name, objects, Harness::GdiObjectCount(),
                 static_cast<unsigned long>(bytes / 1024),
-                static_cast<unsigned long>(PrivateBytes() / 1024), windows, TestSupport::ThreadWindowCount(),
+                static_cast<unsigned long>(PrivateBytes() / 1024), windows, Harness::ThreadWindowCount(),
                 ms / 1000.0);
 }
 

@@ -10,47 +10,25 @@
 // ratio of the two medians.
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "bench/support/Timing.h"
+#include "harness/HostWindow.h"
 #include "vela/MButton.h"
+#include "vela/MRender.h"
 #include "vela/Manager.h"
-#include "vela/core/PaintKit.h"
 
 namespace {
 
-using PaintTest::HostWindow;
+using Bench::Samples;
+using Bench::Time;
+using Harness::HostWindow;
 using Vela::CRect;
-
-struct Figures {
-    double median, mean;
-};
-
-// Times runs of work(), each after prepare().
-template <class Prepare, class Work>
-Figures Time(int runs, Prepare prepare, Work work) {
-    LARGE_INTEGER frequency;
-    ::QueryPerformanceFrequency(&frequency);
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        LARGE_INTEGER start, end;
-        ::QueryPerformanceCounter(&start);
-        work();
-        ::QueryPerformanceCounter(&end);
-        times.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
-                        static_cast<double>(frequency.QuadPart));
-    }
-    std::sort(times.begin(), times.end());
-    double sum = 0;
-    for (double t : times) sum += t;
-    return Figures{times[times.size() / 2], sum / static_cast<double>(times.size())};
-}
 
 // Times runs of the pipeline, each after prepare() made something to paint.
 template <class Prepare>
-Figures Measure(HostWindow& window, int runs, Prepare prepare) {
+Samples Measure(HostWindow& window, int runs, Prepare prepare) {
     return Time(runs, prepare, [&] { window.manager.PaintWindow(); });
 }
 
@@ -75,10 +53,10 @@ struct ReadyBitmap {
 };
 
 // The bare copy of rect from a ready bitmap to the window.
-Figures BlitFloor(HostWindow& window, CRect rect) {
+Samples BlitFloor(HostWindow& window, CRect rect) {
     ReadyBitmap ready(800, 600);
     HDC dc = ::GetDC(window.GetSafeHwnd());
-    const Figures f = Time(200, [] {}, [&] {
+    const Samples f = Time(200, [&] {
         ::BitBlt(dc, rect.left, rect.top, rect.Width(), rect.Height(), ready.dc, rect.left,
                  rect.top, SRCCOPY);
         ::GdiFlush();
@@ -87,9 +65,9 @@ Figures BlitFloor(HostWindow& window, CRect rect) {
     return f;
 }
 
-void Print(const char* what, const Figures& paint, const Figures& floor) {
+void Print(const char* what, const Samples& paint, const Samples& floor) {
     std::printf("%s: median %.3f ms, mean %.3f ms; floor %.3f ms; ratio %.2f\n", what,
-                paint.median, paint.mean, floor.median, paint.median / floor.median);
+                paint.Median(), paint.Mean(), floor.Median(), paint.Median() / floor.Median());
 }
 
 void LayeredWindow(bool overlay) {
@@ -102,14 +80,14 @@ void LayeredWindow(bool overlay) {
         std::printf("layered 340 x 250: no background image in the skin folder\n");
         return;
     }
-    const Figures f = Measure(window, 200, [&] {
+    const Samples f = Measure(window, 200, [&] {
         ::InvalidateRect(window.GetSafeHwnd(), nullptr, TRUE);
     });
     ReadyBitmap ready(340, 250);
     SIZE size = {340, 250};
     POINT origin = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    const Figures floor = Time(200, [] {}, [&] {
+    const Samples floor = Time(200, [&] {
         ::UpdateLayeredWindow(window.GetSafeHwnd(), nullptr, nullptr, &size, ready.dc, &origin,
                               0, &blend, ULW_ALPHA);
     });
@@ -144,7 +122,7 @@ double Buttons(int count, bool rerender = true) {
     const std::vector<Vela::MControl*> buttons = AddButtons(window, count);
     Vela::MControl* requester = buttons[buttons.size() / 2];
     const int mark = rerender ? 1 : 0;
-    const Figures f = Measure(window, 200, [&] { requester->UpdateControl(mark, 0); });
+    const Samples f = Measure(window, 200, [&] { requester->UpdateControl(mark, 0); });
     requester->UpdateControl(mark, 0);
     CRect dirty;
     ::GetUpdateRect(window.GetSafeHwnd(), &dirty, FALSE);
@@ -153,19 +131,19 @@ double Buttons(int count, bool rerender = true) {
     std::snprintf(what, sizeof what, "800 x 600, %3d buttons, one button's repaint%s (%d x %d)",
                   count, rerender ? "" : ", rendering kept", static_cast<int>(dirty.Width()), static_cast<int>(dirty.Height()));
     Print(what, f, BlitFloor(window, dirty));
-    return f.median;
+    return f.Median();
 }
 
 double WholeButtons(int count) {
     HostWindow window(CRect(50, 50, 50 + 800, 50 + 600));
     AddButtons(window, count);
-    const Figures f = Measure(window, 100, [&] {
+    const Samples f = Measure(window, 100, [&] {
         ::InvalidateRect(window.GetSafeHwnd(), nullptr, FALSE);
     });
     char what[96];
     std::snprintf(what, sizeof what, "800 x 600, %3d buttons, painted whole", count);
     Print(what, f, BlitFloor(window, CRect(0, 0, 800, 600)));
-    return f.median;
+    return f.Median();
 }
 
 }  // namespace

@@ -7,17 +7,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
+#include "bench/support/Timing.h"
+#include "harness/HostWindow.h"
 #include "vela/CCheckButton.h"
 #include "vela/CScrollVertical.h"
 #include "vela/MPanel.h"
 #include "vela/Manager.h"
-#include "vela/core/PaintKit.h"
 
 namespace {
 
-using PaintTest::HostWindow;
+using Harness::HostWindow;
 using Vela::CRect;
 
 // A check box that counts its draws.
@@ -52,31 +52,23 @@ void Run(int children) {
     }
     window.manager.PaintWindow();
 
-    LARGE_INTEGER frequency;
-    ::QueryPerformanceFrequency(&frequency);
     const int steps = 60;
-    std::vector<double> times;
+    Bench::Samples times;
     unsigned direction = 1;  // towards the user: down the list
     long drawn = 0;
     for (int i = 0; i < steps; ++i) {
         if (bar->GetScrollCurrentPos() >= range) direction = 0;
         if (bar->GetScrollCurrentPos() <= 0) direction = 1;
         const long before = draws;
-        LARGE_INTEGER start, end;
-        ::QueryPerformanceCounter(&start);
+        const double start = Bench::NowMs();
         panel->OnScroll(1, direction, Vela::CPoint(100, 100));
         window.manager.PaintWindow();
-        ::QueryPerformanceCounter(&end);
+        times.Add(Bench::NowMs() - start);
         drawn += draws - before;
-        times.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
-                        static_cast<double>(frequency.QuadPart));
     }
-    std::sort(times.begin(), times.end());
-    double sum = 0;
-    for (double t : times) sum += t;
     std::printf("%6d children: wheel step + paint median %.3f ms, mean %.3f ms, %.1f children "
                 "drawn per step\n",
-                children, times[times.size() / 2], sum / steps,
+                children, times.Median(), times.Mean(),
                 static_cast<double>(drawn) / steps);
 }
 

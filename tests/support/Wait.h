@@ -1,4 +1,5 @@
-// Waiting for a condition with a deadline.
+// Waiting for a condition with a deadline. (Waiting while the thread's messages run:
+// Harness::PumpUntil in harness/Pump.h.)
 #pragma once
 
 #include <windows.h>

@@ -12,7 +12,8 @@ companion_art(folder) draws into a skin folder:
   loading/loading.gif       232 x 58, 12 frames: a row of 12 dots, one lit per frame
 """
 import os
-import subprocess
+
+from imagefiles import convert, png_out
 
 FONT_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
@@ -22,15 +23,6 @@ ACCENT = "#19b4ff"
 INK = "#2b3443"
 
 STRIP_W, STRIP_H, STRIP_FRAMES = 232, 58, 12
-
-
-def convert(*args):
-    subprocess.run(["convert", *args], check=True)
-
-
-def png_out(path):
-    # No date or time chunks: the files stay byte-for-byte the same between builds.
-    return ["-define", "png:exclude-chunks=date,time", "-strip", "PNG32:" + path]
 
 
 def tip_background(path, w=40, h=32):

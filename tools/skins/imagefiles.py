@@ -1,9 +1,22 @@
-"""PNG and ICO writers on the standard library only (zlib, struct).
+"""Where the skin scripts' images become files.
 
-Images are lists of rows; each row is a list of (r, g, b, a) tuples.
+convert(*args) runs ImageMagick's `convert`; png_out(path) are its last arguments for a
+32-bit PNG that stays byte-for-byte the same between builds. write_png and write_ico write
+pixels on the standard library only (zlib, struct): images are lists of rows, each row a
+list of (r, g, b, a) tuples.
 """
 import struct
+import subprocess
 import zlib
+
+
+def convert(*args):
+    subprocess.run(["convert", *args], check=True)
+
+
+def png_out(path):
+    # No date or time chunks and no profiles: the same drawing gives the same bytes.
+    return ["-define", "png:exclude-chunks=date,time", "-strip", "PNG32:" + path]
 
 
 def write_png(path, pixels):

@@ -8,16 +8,15 @@ the bubble and the loading window).
 
 Usage: make_skins.py <skin folder> <library resource folder> [<gallery skin folder>]
 
-The pictures are drawn with ImageMagick's `convert` (text in DejaVu Sans); the icon is
-written by imagefiles.py. Change the drawing here and rebuild to regenerate.
+The pictures are drawn with ImageMagick's `convert` (text in DejaVu Sans); imagefiles.py
+runs it and writes the icon. Change the drawing here and rebuild to regenerate.
 """
 import math
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from imagefiles import write_ico  # noqa: E402
+from imagefiles import convert, png_out, write_ico  # noqa: E402
 from menu_art import menu_art  # noqa: E402
 from companion_art import companion_art  # noqa: E402
 
@@ -36,15 +35,6 @@ MUTED = "#5d6778"
 WIDTH, HEIGHT = 340, 250          # the main window
 UNIT = (40, 155, 300, 210)        # the click area that switches the unit
 CLOSE = (295, 25, 313, 42)        # the close button
-
-
-def convert(*args):
-    # -define png:exclude-chunks keeps the files byte-for-byte stable between builds.
-    subprocess.run(["convert", *args], check=True)
-
-
-def png_out(path):
-    return ["-define", "png:exclude-chunks=date,time", "-strip", "PNG32:" + path]
 
 
 def background(path, celsius):

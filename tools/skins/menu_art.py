@@ -8,6 +8,8 @@ checkable item), 3 disabled; a checkable item adds 4 and 5 (unused) and 6.
 """
 import os
 
+from imagefiles import convert, png_out
+
 MENU_BK = "img_menu_bk.png"
 ICONS = ("img_menu_open.png", "img_menu_gauge.png", "img_menu_info.png")
 CHECK = "img_menu_check.png"
@@ -21,14 +23,7 @@ TICK = "#19b4ff"
 TICK_HOVER = "#ffffff"
 
 
-def _tools():
-    # make_skins.py owns the drawing helpers; imported here, when it already runs.
-    from make_skins import convert, png_out
-    return convert, png_out
-
-
 def background(path, size=48):
-    convert, png_out = _tools()
     convert("-size", f"{size}x{size}", "xc:none", "-fill", PANEL, "-stroke", PANEL_EDGE,
             "-strokewidth", "1",
             "-draw", f"roundrectangle 0.5,0.5 {size - 1.5},{size - 1.5} 7,7",
@@ -57,7 +52,6 @@ def _glyph(kind, x, colour):
 
 
 def icon_strip(path, kind):
-    convert, png_out = _tools()
     args = ["-size", f"{ICON * 4}x{ICON}", "xc:none"]
     for i in range(4):
         args += _glyph(kind, i * ICON, GLYPH[i])
@@ -65,7 +59,6 @@ def icon_strip(path, kind):
 
 
 def check_strip(path):
-    convert, png_out = _tools()
     s = ICON
     args = ["-size", f"{s * 7}x{s}", "xc:none"]
     for i in range(7):
@@ -81,7 +74,6 @@ def check_strip(path):
 
 
 def separator(path, w=16, h=2):
-    convert, png_out = _tools()
     convert("-size", f"{w}x{h}", "xc:none", "-fill", PANEL_EDGE,
             "-draw", f"rectangle 0,0 {w - 1},0", "-fill", "#0c0f15",
             "-draw", f"rectangle 0,1 {w - 1},1", *png_out(path))

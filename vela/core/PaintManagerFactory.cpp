@@ -100,15 +100,21 @@ MControl* PaintManager::CreateControl(int kind, MObject* parent, const wchar_t* 
     if (className == nullptr || *className == L'\0') return nullptr;
     MControl* control = Construct(className, parent, id, rect, text, a, b);
     if (control == nullptr) return nullptr;
+    if (kind == 1) return AddControl(control);
     control->SetManager(this);  // also calls InitControl with this manager
     if (kind == 0) {
         ControlListScope lock(*m_areaLock);
         m_areas.push_back(control);
-    } else if (kind == 1) {
-        ControlListScope lock(*m_controlLock);
-        m_controls.push_back(control);
     }
     return control;  // other kinds: the caller owns it
+}
+
+MControl* PaintManager::AddControl(MControl* control) {
+    if (control == nullptr) return nullptr;
+    control->SetManager(this);  // also calls InitControl with this manager
+    ControlListScope lock(*m_controlLock);
+    m_controls.push_back(control);
+    return control;
 }
 
 // --- Control lists -----------------------------------------------------------------------------

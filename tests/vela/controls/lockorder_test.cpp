@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "harness/Pump.h"
 #include "support/Canvas.h"
 #include "support/Gdiplus.h"
 #include "vela/MWindow.h"
@@ -32,14 +33,8 @@ namespace {
 ::testing::Environment* const gdiplus =
     ::testing::AddGlobalTestEnvironment(new TestSupport::GdiplusEnvironment);
 
-// Takes the messages that are waiting, at most limit of them (ticks keep adding more).
-void PumpMessages(int limit = 1000) {
-    MSG msg;
-    while (limit-- > 0 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
+// The window's messages are taken a bounded number at a time: ticks keep adding more.
+constexpr size_t kMessagesAtOnce = 1000;
 
 // A window whose flush message hands the recorded repaint requests of one tree upward.
 class FlushWindow : public Vela::MWindow {
@@ -84,7 +79,7 @@ TEST(MControlThreads, ARepaintRequestFromAnotherThreadArrivesOnTheWindowThread) 
     EXPECT_TRUE(top.updates.empty());  // nothing reached the parents on the other thread
     EXPECT_EQ(1, host.posts);          // the two requests wait together
 
-    PumpMessages();
+    Harness::PumpAtMost(kMessagesAtOnce);
     ASSERT_EQ(1u, top.updates.size());
     EXPECT_EQ(CRect(10, 10, 40, 40), top.updates[0].rect);
     EXPECT_EQ(1, top.updates[0].flag);
@@ -252,12 +247,12 @@ TEST(MControlThreads, TicksAtOneMillisecondWhileTheWindowThreadPaintsAddsAndRemo
         // ...and the manager paints a frame, and the window takes its messages (the handed-
         // over requests, its paint messages).
         frame.Paint(manager);
-        PumpMessages(50);
+        Harness::PumpAtMost(50);
         ++progress;
         ++n;
     }
     manager.KillMTimer();
-    PumpMessages();
+    Harness::PumpAtMost(kMessagesAtOnce);
 
     EXPECT_GT(g_ticks.load(), 0);
     EXPECT_GT(window.requests, 0);

@@ -12,7 +12,7 @@
 
 using VelaTest::Frame;
 using PaintTest::HostWindow;
-using PaintTest::Pump;
+using PaintTest::PumpFor;
 using Vela::CRect;
 
 namespace {
@@ -43,9 +43,9 @@ void Send(HostWindow& window, const PointerInput* inputs) {
     HANDLE thread = ::CreateThread(nullptr, 0, InputThread, const_cast<PointerInput*>(inputs), 0,
                                    nullptr);
     ASSERT_NE(thread, nullptr);
-    while (::WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) Pump(20, &window);
+    while (::WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) PumpFor(20, &window);
     ::CloseHandle(thread);
-    Pump(100, &window);
+    PumpFor(100, &window);
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ TEST_F(ScrollWindowTest, ARealClickAndTheWheelReachAScrolledChild) {
     }
 
     ::SetForegroundWindow(window.GetSafeHwnd());
-    Pump(100, &window);
+    PumpFor(100, &window);
     // Content y 375 shows at window y 175.
     const POINT row = {place.left + 60, place.top + 175};
     const PointerInput click[] = {{row, 0, 0},

@@ -12,7 +12,7 @@
 #include "vela/core/PaintKit.h"
 
 using PaintTest::HostWindow;
-using PaintTest::Pump;
+using PaintTest::PumpFor;
 using Vela::CRect;
 using Vela::MControl;
 
@@ -37,9 +37,9 @@ DWORD WINAPI ClickThread(void* parameter) {
 void ClickWithPointer(HostWindow& window, POINT screen) {
     HANDLE thread = ::CreateThread(nullptr, 0, ClickThread, &screen, 0, nullptr);
     ASSERT_NE(thread, nullptr);
-    while (::WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) Pump(20, &window);
+    while (::WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) PumpFor(20, &window);
     ::CloseHandle(thread);
-    Pump(100, &window);
+    PumpFor(100, &window);
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ TEST_F(ToggleWindowTest, ARealClickChecksOneRadioOfItsGroupInTheWindow) {
     }
     for (unsigned i : {0u, 3u, 4u}) buttons[i]->SetCheck(1);
     ::SetForegroundWindow(window.GetSafeHwnd());
-    Pump(100, &window);
+    PumpFor(100, &window);
 
     const POINT second = {place.left + 60, place.top + 10 + 25 + 10};
     ClickWithPointer(window, second);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
+#include "base/UniqueHandle.h"
 #include "vela/MText.h"
 #include "vela/Manager.h"
 #include "vela/core/PaintKit.h"
@@ -59,6 +61,61 @@ TEST_F(PaintManagerFactory, KindDecidesTheList) {
     EXPECT_FALSE(Listed(loose.get()));
     EXPECT_EQ(manager.GetControl(8), nullptr);  // in neither list: the caller owns it
     EXPECT_EQ(loose->GetManager(), &manager);
+}
+
+// A control of the program's own, not in the factory's list, that records its attachment.
+class OwnControl : public VelaTest::Box {
+public:
+    OwnControl(Vela::MObject* parent, unsigned id) : Box(parent, id, CRect(0, 0, 20, 20)) {}
+    void InitControl(Vela::PaintManager* manager) override { initialisedWith = manager; }
+    Vela::PaintManager* initialisedWith = nullptr;
+};
+
+TEST_F(PaintManagerFactory, AddControlAttachesAndAppendsLikeTheFactory) {
+    auto& manager = window.manager;
+    MControl* made = manager.CreateControl(&window, L"MText", 5, CRect(0, 0, 50, 20), L"a", 1, 1);
+    auto* own = new OwnControl(&window, 6);
+    EXPECT_EQ(manager.AddControl(own), own);
+    EXPECT_EQ(own->GetManager(), &manager);
+    EXPECT_EQ(own->initialisedWith, &manager);
+    EXPECT_EQ(own->GetParantObject(), &window);  // kept
+    ASSERT_EQ(manager.GetControls().size(), 2u);
+    EXPECT_EQ(manager.GetControls()[0], made);
+    EXPECT_EQ(manager.GetControls()[1], own);
+    EXPECT_EQ(manager.GetControl(6), own);
+    EXPECT_EQ(manager.AddControl(nullptr), nullptr);
+    EXPECT_EQ(manager.GetControls().size(), 2u);
+    manager.RemoveControl(own);  // the manager owns it: deleted here
+    EXPECT_FALSE(Listed(own));
+}
+
+TEST_F(PaintManagerFactory, AddControlWaitsForTheControlListLock) {
+    auto& manager = window.manager;
+    manager.CreateControl(&window, L"MText", 5, CRect(0, 0, 50, 20), L"a", 1, 1);
+    Base::UniqueHandle inside(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    Base::UniqueHandle release(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    Base::UniqueHandle added(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    // One thread walks the list (under its lock) and stays inside the walk...
+    std::thread walker([&] {
+        manager.ForEachControl([&](MControl*) {
+            ::SetEvent(inside.get());
+            ::WaitForSingleObject(release.get(), 10000);
+        });
+    });
+    ASSERT_EQ(::WaitForSingleObject(inside.get(), 10000), WAIT_OBJECT_0);
+    // ...so another thread's add waits for the walk to end: an add that took no lock would
+    // be done at once.
+    auto* own = new OwnControl(&window, 6);
+    std::thread adder([&] {
+        manager.AddControl(own);
+        ::SetEvent(added.get());
+    });
+    EXPECT_EQ(::WaitForSingleObject(added.get(), 300), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_FALSE(Listed(own));
+    ::SetEvent(release.get());
+    walker.join();
+    adder.join();
+    EXPECT_TRUE(Listed(own));
 }
 
 TEST_F(PaintManagerFactory, RemovedControlIsNoLongerHoveredOrFocused) {

@@ -13,7 +13,7 @@
 namespace {
 
 using PaintTest::HostWindow;
-using PaintTest::Pump;
+using PaintTest::PumpFor;
 using Vela::CPoint;
 using Vela::CRect;
 using VelaTest::Box;
@@ -83,9 +83,9 @@ void DragWithPointer(HostWindow& window, POINT from, POINT to) {
     POINT path[3] = {from, {(from.x + to.x) / 2, (from.y + to.y) / 2}, to};
     HANDLE thread = ::CreateThread(nullptr, 0, DragThread, path, 0, nullptr);
     ASSERT_NE(thread, nullptr);
-    while (::WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) Pump(20, &window);
+    while (::WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) PumpFor(20, &window);
     ::CloseHandle(thread);
-    Pump(100, &window);
+    PumpFor(100, &window);
 }
 
 TEST_F(PaintManagerInput, PressOnBackgroundOrRefusingControlDragsTheWindow) {
@@ -105,7 +105,7 @@ TEST_F(PaintManagerInput, PressOnBackgroundOrRefusingControlDragsTheWindow) {
         refusing->SetRresponse(0);
         window.manager.EnableWndDrag(c.wndDrag);
         ::SetForegroundWindow(window.GetSafeHwnd());
-        Pump(100, &window);
+        PumpFor(100, &window);
         const POINT from = {300 + c.press.x, 300 + c.press.y};
         DragWithPointer(window, from, {from.x + 60, from.y + 40});
         CRect rect;
@@ -143,7 +143,7 @@ TEST_F(PaintManagerInput, TabCyclesFocusForwardAndBackward) {
         window.manager.SetFocusControl(c.focus >= 0 ? boxes[c.focus] : nullptr);
         SetModifiers(c.shift, c.ctrl);
         ::PostMessageW(window.GetSafeHwnd(), WM_KEYDOWN, VK_TAB, 0);
-        Pump(50, &window);
+        PumpFor(50, &window);
         SetModifiers(false, false);
         EXPECT_EQ(window.manager.GetFocusControl(), boxes[c.expected]) << c.what;
         // A key that is not consumed is dispatched: the controls are offered it.

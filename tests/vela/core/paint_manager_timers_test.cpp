@@ -14,7 +14,7 @@
 namespace {
 
 using PaintTest::HostWindow;
-using PaintTest::Pump;
+using PaintTest::PumpFor;
 using Vela::CRect;
 using VelaTest::Box;
 
@@ -45,7 +45,7 @@ TEST_F(PaintManagerTimers, KilledTimerIsReArmedWithItsNativeId) {
     Box* box = window.Add(new Box(&window, 1, CRect(0, 0, 10, 10)));
     EXPECT_EQ(manager.SetTimer(box, 7, 10), 1);
     EXPECT_EQ(manager.SetTimer(box, 7, 10), 0);  // still running
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { Pump(10); return box->ticks > 0; }, 2000));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { PumpFor(10); return box->ticks > 0; }, 2000));
     EXPECT_EQ(window.seen, std::set<unsigned>{17});  // the first id after 4096 mod 240
 
     EXPECT_EQ(manager.KillTimer(box, 7), 1);
@@ -53,7 +53,7 @@ TEST_F(PaintManagerTimers, KilledTimerIsReArmedWithItsNativeId) {
     window.seen.clear();
     EXPECT_EQ(manager.SetTimer(box, 7, 10), 1);
     const int before = box->ticks;
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { Pump(10); return box->ticks > before; }, 2000));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { PumpFor(10); return box->ticks > before; }, 2000));
     EXPECT_EQ(window.seen, std::set<unsigned>{17});
 }
 
@@ -64,7 +64,7 @@ TEST_F(PaintManagerTimers, ControlTimersNeverGetThePanelsIds) {
     // 240 ids, of which the panel keeps three: every other one goes to a control once.
     for (unsigned key = 0; key < 237; ++key) ASSERT_EQ(manager.SetTimer(box, key, 10), 1) << key;
     EXPECT_EQ(manager.SetTimer(box, 237, 10), 0);  // no id left that is not taken
-    Pump(300);
+    PumpFor(300);
     EXPECT_EQ(window.seen.size(), 237u);
     for (unsigned reserved : {66u, 88u, 99u}) EXPECT_EQ(window.seen.count(reserved), 0u);
     // All of them below the ids a program may use on the same window.
@@ -75,9 +75,9 @@ TEST_F(PaintManagerTimers, ControlTimersNeverGetThePanelsIds) {
 
     // Removing the control stops its timers: no tick reaches a deleted control.
     manager.RemoveControl(box);
-    Pump(50);
+    PumpFor(50);
     window.seen.clear();
-    Pump(100);
+    PumpFor(100);
     EXPECT_TRUE(window.seen.empty());
 }
 
@@ -116,7 +116,7 @@ TEST_F(PaintManagerTimers, ControlsRemovedBelowTheTopLeaveNothingBehind) {
         manager.CreateCaret(nullptr, 1, 10);
         ASSERT_EQ(manager.SetCaretPos(grandchild, 5, 5), 1);
         manager.SetFocusControl(grandchild);
-        ASSERT_TRUE(TestSupport::WaitUntil([&] { Pump(10); return window.seen.size() == 3; },
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { PumpFor(10); return window.seen.size() == 3; },
                                            2000));
         const std::set<unsigned> ids = window.seen;
 
@@ -124,9 +124,9 @@ TEST_F(PaintManagerTimers, ControlsRemovedBelowTheTopLeaveNothingBehind) {
         ASSERT_TRUE(childGone && grandchildGone);
         EXPECT_EQ(manager.GetCurrentCaretObject(), nullptr);
         EXPECT_EQ(manager.GetFocusControl(), nullptr);
-        Pump(50);
+        PumpFor(50);
         window.seen.clear();
-        Pump(100);
+        PumpFor(100);
         ASSERT_EQ(window.seen.size(), 1u);  // the panel's timer alone runs on
 
         // Every id that was ticking: only the panel hears it.
@@ -134,7 +134,7 @@ TEST_F(PaintManagerTimers, ControlsRemovedBelowTheTopLeaveNothingBehind) {
         for (unsigned id : ids) manager.OnTimer(id);
         EXPECT_EQ(panel->ticks, before + 1);
         manager.RemoveControl(panel);
-        Pump(50);
+        PumpFor(50);
     }
 }
 

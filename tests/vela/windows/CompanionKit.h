@@ -1,5 +1,6 @@
 // What the companion window tests share: the built art in the test program's skin folder,
-// message pumping, and telling which frame of a strip or GIF the screen shows.
+// message pumping (harness/Pump.h), and telling which frame of a strip or GIF the screen
+// shows.
 #pragma once
 
 #include <windows.h>
@@ -8,39 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "harness/Pump.h"
 #include "support/ScreenPixels.h"
 #include "support/TestPaths.h"
 #include "vela/Manager.h"
 
 namespace CompanionTest {
 
-inline void Pump() {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
-
-// Pumps this thread's messages until done() holds or the limit passes; false then.
-template <class Predicate>
-bool PumpUntil(Predicate done, DWORD limitMs) {
-    const ULONGLONG end = ::GetTickCount64() + limitMs;
-    for (;;) {
-        Pump();
-        if (done()) return true;
-        if (::GetTickCount64() > end) return false;
-        ::Sleep(10);
-    }
-}
-
-inline void PumpFor(DWORD ms) {
-    const ULONGLONG end = ::GetTickCount64() + ms;
-    do {
-        Pump();
-        ::Sleep(10);
-    } while (::GetTickCount64() < end);
-}
+using Harness::Pump;
+using Harness::PumpFor;
+using Harness::PumpUntil;
 
 // The companion art the build drew into the installed skin folder, copied into this test
 // program's skin folder (where the library looks), fresh each time. Each file arrives by a

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "support/GdiCount.h"
+#include "harness/GdiCount.h"
 #include "support/Gdiplus.h"
 #include "vela/LoadingWnd.h"
 #include "vela/MShadow.h"
@@ -29,13 +29,13 @@ const auto* const g_gdiplus =
     ::testing::AddGlobalTestEnvironment(new TestSupport::GdiplusEnvironment);
 
 TEST(GdiObjectCount, SeesObjectsComeAndGo) {
-    const long before = TestSupport::GdiObjectCount();
+    const long before = Harness::GdiObjectCount();
     ASSERT_GE(before, 0);
     std::vector<HBRUSH> brushes;
     for (int i = 0; i < 10; ++i) brushes.push_back(::CreateSolidBrush(RGB(i, 2 * i, 3 * i)));
-    EXPECT_EQ(before + 10, TestSupport::GdiObjectCount());
+    EXPECT_EQ(before + 10, Harness::GdiObjectCount());
     for (HBRUSH brush : brushes) ::DeleteObject(brush);
-    EXPECT_EQ(before, TestSupport::GdiObjectCount());
+    EXPECT_EQ(before, Harness::GdiObjectCount());
 }
 
 TEST(CompanionCycles, AShadowRedrawnAgainAndAgainKeepsItsObjectsAndWindows) {
@@ -57,12 +57,12 @@ TEST(CompanionCycles, AShadowRedrawnAgainAndAgainKeepsItsObjectsAndWindows) {
     };
     for (int i = 0; i < 10; ++i) cycle(10 + i % 3);
     ASSERT_NE(nullptr, dialog.Manager().GetShadow().GetShadowWnd());
-    const long objects = TestSupport::GdiObjectCount();
-    const long windows = TestSupport::ThreadWindowCount();
+    const long objects = Harness::GdiObjectCount();
+    const long windows = Harness::ThreadWindowCount();
     ASSERT_GE(objects, 0);
     for (int i = 0; i < 200; ++i) cycle(10 + i % 3);
-    EXPECT_EQ(objects, TestSupport::GdiObjectCount());
-    EXPECT_EQ(windows, TestSupport::ThreadWindowCount());
+    EXPECT_EQ(objects, Harness::GdiObjectCount());
+    EXPECT_EQ(windows, Harness::ThreadWindowCount());
 }
 
 TEST(CompanionCycles, AShadowShownAndHiddenWithItsParentKeepsItsObjectsAndWindows) {
@@ -87,12 +87,12 @@ TEST(CompanionCycles, AShadowShownAndHiddenWithItsParentKeepsItsObjectsAndWindow
         ASSERT_FALSE(::IsWindowVisible(shadow));
     };
     for (int i = 0; i < 10; ++i) cycle();
-    const long objects = TestSupport::GdiObjectCount();
-    const long windows = TestSupport::ThreadWindowCount();
+    const long objects = Harness::GdiObjectCount();
+    const long windows = Harness::ThreadWindowCount();
     ASSERT_GE(objects, 0);
     for (int i = 0; i < 200; ++i) cycle();
-    EXPECT_EQ(objects, TestSupport::GdiObjectCount());
-    EXPECT_EQ(windows, TestSupport::ThreadWindowCount());
+    EXPECT_EQ(objects, Harness::GdiObjectCount());
+    EXPECT_EQ(windows, Harness::ThreadWindowCount());
 }
 
 // Each cycle creates a menu (three items and a separator), shows it without activating it,
@@ -117,12 +117,12 @@ TEST(CompanionCycles, AMenuOpenedAndClosedAgainAndAgainKeepsItsObjectsAndWindows
         ASSERT_FALSE(::IsWindow(hwnd));
     };
     for (int i = 0; i < 10; ++i) cycle(i);
-    const long objects = TestSupport::GdiObjectCount();
-    const long windows = TestSupport::ThreadWindowCount();
+    const long objects = Harness::GdiObjectCount();
+    const long windows = Harness::ThreadWindowCount();
     ASSERT_GE(objects, 0);
     for (int i = 0; i < 200; ++i) cycle(i);
-    EXPECT_EQ(objects, TestSupport::GdiObjectCount());
-    EXPECT_EQ(windows, TestSupport::ThreadWindowCount());
+    EXPECT_EQ(objects, Harness::GdiObjectCount());
+    EXPECT_EQ(windows, Harness::ThreadWindowCount());
 }
 
 TEST(CompanionCycles, ABubbleShownAndHiddenAgainAndAgainKeepsItsObjectsAndWindows) {
@@ -145,12 +145,12 @@ TEST(CompanionCycles, ABubbleShownAndHiddenAgainAndAgainKeepsItsObjectsAndWindow
         Pump();
     };
     for (int i = 0; i < 10; ++i) cycle(i);
-    const long objects = TestSupport::GdiObjectCount();
-    const long windows = TestSupport::ThreadWindowCount();
+    const long objects = Harness::GdiObjectCount();
+    const long windows = Harness::ThreadWindowCount();
     ASSERT_GE(objects, 0);
     for (int i = 0; i < 200; ++i) cycle(i);
-    EXPECT_EQ(objects, TestSupport::GdiObjectCount());
-    EXPECT_EQ(windows, TestSupport::ThreadWindowCount());
+    EXPECT_EQ(objects, Harness::GdiObjectCount());
+    EXPECT_EQ(windows, Harness::ThreadWindowCount());
 }
 
 TEST(CompanionCycles, ALoadingWindowShownAndHiddenAgainAndAgainKeepsItsObjectsAndWindows) {
@@ -171,12 +171,12 @@ TEST(CompanionCycles, ALoadingWindowShownAndHiddenAgainAndAgainKeepsItsObjectsAn
         Pump();
     };
     for (int i = 0; i < 10; ++i) cycle();
-    const long objects = TestSupport::GdiObjectCount();
-    const long windows = TestSupport::ThreadWindowCount();
+    const long objects = Harness::GdiObjectCount();
+    const long windows = Harness::ThreadWindowCount();
     ASSERT_GE(objects, 0);
     for (int i = 0; i < 200; ++i) cycle();
-    EXPECT_EQ(objects, TestSupport::GdiObjectCount());
-    EXPECT_EQ(windows, TestSupport::ThreadWindowCount());
+    EXPECT_EQ(objects, Harness::GdiObjectCount());
+    EXPECT_EQ(windows, Harness::ThreadWindowCount());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "harness/Pump.h"
 #include "support/Pointer.h"
 #include "vela/MShadow.h"
 #include "vela/Manager.h"
@@ -17,20 +18,13 @@
 #include "vela/core/TestDialog.h"
 
 using Vela::CRect;
+using Harness::Pump;
 using VelaDialogTest::TestDialog;
 
 namespace {
 
 // Away from the corners and the middle of the screen.
 const CRect kPlace(1400, 600, 1640, 760);
-
-void Pump() {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
 
 BOOL CALLBACK CollectShadow(HWND hwnd, LPARAM list) {
     wchar_t name[32] = {};

@@ -282,6 +282,11 @@ public:
                             const wchar_t* text, int a, int b);
     MControl* CreateControl(int kind, MObject* parent, const wchar_t* className, unsigned id,
                             CRect rect, const wchar_t* text, int a, int b);
+    // The one way to add a control made outside the factory (a panel, a program's own class)
+    // at the top of the window: as the factory's kind 1, it gets this manager (InitControl)
+    // and joins the end of the control list under its lock; the manager owns it from then on.
+    // Its parent stays the one it was made with. Returns control (null is ignored).
+    MControl* AddControl(MControl* control);
     MControl* GetControl(unsigned id);
     void RemoveControl(MControl* control);
     void ClearAreaControls();

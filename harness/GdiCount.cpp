@@ -1,10 +1,10 @@
-#include "support/GdiCount.h"
+#include "harness/GdiCount.h"
 
 #include <windows.h>
 
 #include <cstdint>
 
-namespace TestSupport {
+namespace Harness {
 
 namespace {
 
@@ -86,4 +86,4 @@ long ThreadWindowCount() {
     return count;
 }
 
-}  // namespace TestSupport
+}  // namespace Harness
