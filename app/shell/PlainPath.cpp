@@ -14,9 +14,6 @@ std::wstring FullPathName(const std::wstring& path) {
     return full;
 }
 
-namespace {
-
-// The handle's final path in its DOS form, without the "\\?\" prefix.
 std::wstring FinalPathOf(HANDLE handle) {
     const DWORD flags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
     const DWORD size = ::GetFinalPathNameByHandleW(handle, nullptr, 0, flags);
@@ -29,8 +26,6 @@ std::wstring FinalPathOf(HANDLE handle) {
     if (final.compare(0, 4, kPrefix) == 0) final.erase(0, 4);
     return final;
 }
-
-}  // namespace
 
 std::wstring WithoutTrailingBackslash(std::wstring path) {
     while (path.size() > 3 && path.back() == L'\\') path.pop_back();

@@ -15,6 +15,10 @@ namespace Corvane {
 // The full form of path (GetFullPathNameW); empty when it has none.
 std::wstring FullPathName(const std::wstring& path);
 
+// The handle's final path in its DOS form without the "\\?\" prefix; empty when it has
+// none. Under Wine a handle opened through a Unix link shows the link's target here.
+std::wstring FinalPathOf(HANDLE handle);
+
 // path without trailing backslashes (a trailing one would name a link's target).
 std::wstring WithoutTrailingBackslash(std::wstring path);
 
