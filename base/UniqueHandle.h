@@ -5,6 +5,7 @@
 //   RegistryKey     an open registry key (RegCloseKey)
 //   GdiObject<H>    a bitmap, font, brush, pen or region (DeleteObject)
 //   MemoryDC        a DC made by CreateCompatibleDC or CreateDC (DeleteDC)
+//   LoadedModule    a module loaded by LoadLibrary(Ex) (FreeLibrary)
 // Other kinds (a WinINet handle) define their traits beside their only users.
 #pragma once
 
@@ -87,5 +88,13 @@ struct MemoryDCTraits {
     static void Close(Handle dc) { ::DeleteDC(dc); }
 };
 using MemoryDC = Unique<MemoryDCTraits>;
+
+struct LoadedModuleTraits {
+    using Handle = HMODULE;
+    static Handle None() { return nullptr; }
+    static bool IsValid(Handle module) { return module != nullptr; }
+    static void Close(Handle module) { ::FreeLibrary(module); }
+};
+using LoadedModule = Unique<LoadedModuleTraits>;
 
 }  // namespace Base

@@ -184,13 +184,7 @@ protected:
     UINT Forget() { return m_forget(0); }
 
     using Action = UINT(__stdcall*)(unsigned long);
-    struct LibraryTraits {
-        using Handle = HMODULE;
-        static Handle None() { return nullptr; }
-        static bool IsValid(Handle module) { return module != nullptr; }
-        static void Close(Handle module) { ::FreeLibrary(module); }
-    };
-    Base::Unique<LibraryTraits> m_actions;
+    Base::LoadedModule m_actions;
     Action m_forget = nullptr;
     std::wstring m_machine;
 };
