@@ -147,6 +147,17 @@ TEST(EmptyFolderTest, NeverDeletesWhatALinkPointsTo) {
     }
 }
 
+// The update folder of a machine folder that is a link: the victim's own "update" stays.
+TEST(EmptyFolderTest, RefusesAFolderReachedThroughALink) {
+    ScratchDir scratch(L"empty-through-link");
+    const Victim victim(scratch.path() + L"victim\\");
+    const std::wstring machine = scratch.path() + L"machine\\";
+    ASSERT_TRUE(TestSupport::MakeUnixLink(machine, victim.path()));
+    EXPECT_FALSE(Corvane::EmptyFolder(machine + L"update\\"));
+    victim.ExpectWhole();
+    EXPECT_TRUE(TestSupport::RemoveUnixLink(machine));
+}
+
 TEST(RemoveFileIfPresentTest, DeletesAFileButNotThroughALink) {
     ScratchDir scratch(L"remove-file");
     EXPECT_TRUE(Corvane::RemoveFileIfPresent(scratch.path() + L"missing.txt"));
