@@ -7,6 +7,7 @@
 //   MemoryDC        a DC made by CreateCompatibleDC or CreateDC (DeleteDC)
 //   LocalMemory     memory a system call allocated for its caller to free with LocalFree
 //                   (a security descriptor, a string SID)
+//   LoadedModule    a module loaded by LoadLibrary(Ex) (FreeLibrary)
 // Other kinds (a WinINet handle) define their traits beside their only users.
 #pragma once
 
@@ -97,5 +98,12 @@ struct LocalMemoryTraits {
     static void Close(Handle memory) { ::LocalFree(memory); }
 };
 using LocalMemory = Unique<LocalMemoryTraits>;
+struct LoadedModuleTraits {
+    using Handle = HMODULE;
+    static Handle None() { return nullptr; }
+    static bool IsValid(Handle module) { return module != nullptr; }
+    static void Close(Handle module) { ::FreeLibrary(module); }
+};
+using LoadedModule = Unique<LoadedModuleTraits>;
 
 }  // namespace Base

@@ -1,15 +1,19 @@
 // installer_actions.dll: the package's own custom actions, stored in the package and
 // called by Windows Installer with the install session.
 //
-//   EndInstalledProcesses (immediate, before InstallValidate)
+//   EndInstalledProcesses (deferred, as the system, before files are removed or replaced)
 //     Ends every running Corvane.exe and SentrelServer.exe whose executable lies in the
-//     installed folder (INSTALLDIR) or below it, and waits for each to be gone. The
-//     program may be running, and it leaves the sensor server running when the user exits
-//     it. Processes of these names elsewhere are left alone.
+//     installed folder or below it, and waits for each to be gone. The program may be
+//     running (elevated, so only the system's token can end it when the package was
+//     started by an ordinary user), and it leaves the sensor server running when the user
+//     exits it. Processes of these names elsewhere are left alone. A deferred action reads
+//     no property but CustomActionData: the installed folder comes that way, set from
+//     INSTALLDIR by the property action of the same name.
 //   ForgetMachineState (deferred, as the system, on removal)
-//     Deletes the logon task and the per-machine update folder (and the machine folder
-//     above it when that is empty then). A link in the update folder is removed as a
-//     link; nothing is followed through it. The user's settings stay.
+//     Deletes the logon task and everything in the per-machine folder (the update folders
+//     the program unpacked into), then the folder itself. The folder is walked by handle
+//     (EmptyFolder's walk): a link in its place or anywhere below it is removed as a link
+//     and nothing is followed through it. The user's settings stay.
 //
 // Both answer ERROR_SUCCESS: a process or folder that could not be dealt with does not
 // stop the install or the removal.
@@ -21,9 +25,12 @@
 #include <cwchar>
 #include <string>
 
+#include <shlobj.h>
+
 #include "base/UniqueHandle.h"
 #include "shell/LogonTask.h"
-#include "shell/Paths.h"
+#include "shell/PlainPath.h"
+#include "shell/Product.h"
 #include "update/FileOps.h"
 
 namespace {
@@ -87,21 +94,19 @@ void EndInstalled(const std::wstring& installed) {
 
 void Forget() {
     Corvane::DeleteLogonTask();
-    const std::wstring machine = Corvane::GetMachineDataFolder();
-    if (machine.empty()) return;
-    const std::wstring update = machine + L"update";
-    if (::GetFileAttributesW(update.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        // A link in the update folder's place goes as a link.
-        if (Corvane::IsPlainDirectory(update)) Corvane::EmptyFolder(update + L"\\");
-        ::RemoveDirectoryW(update.c_str());
-    }
-    ::RemoveDirectoryW(machine.c_str());  // only when nothing else is left in it
+    // The machine folder "Halvex" is taken from the common application data folder's
+    // handle, so a link in its place is met as an entry of that folder.
+    wchar_t common[MAX_PATH + 1] = {};
+    if (::SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, common) != S_OK) return;
+    Base::UniqueHandle folder = Corvane::OpenPlainDirectory(
+        common, FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    if (folder) Corvane::RemoveEntry(folder.get(), Corvane::kProductName);
 }
 
 }  // namespace
 
 extern "C" __declspec(dllexport) UINT __stdcall EndInstalledProcesses(MSIHANDLE session) {
-    EndInstalled(Property(session, L"INSTALLDIR"));
+    EndInstalled(Property(session, L"CustomActionData"));
     return ERROR_SUCCESS;
 }
 

@@ -30,9 +30,19 @@ if ! (cd "$work" && wixl -a x86 -o package.msi -D Version="$version" -D SkinDir=
 fi
 # The places of the actions whose order matters (see Corvane.wxs), between
 # CostFinalize 1000, InstallValidate 1400, InstallInitialize 1500 and RemoveFiles 3500.
-for place in EndInstalledProcesses=1010 RemoveExistingProducts=1450 ForgetMachineState=3510; do
+for place in EndInstalledProcessesFolder=1010 RemoveExistingProducts=1450 EndInstalledProcesses=1510 \
+             ForgetMachineState=3510; do
   msibuild "$work/package.msi" -q \
     "UPDATE InstallExecuteSequence SET Sequence = ${place#*=} WHERE Action = '${place%%=*}'"
 done
+# The machine folder's locked access list (Windows Installer 5): owner Administrators, a
+# protected list of SYSTEM and Administrators with full control for the folder and all
+# below it, and Users reading the folder itself.
+msibuild "$work/package.msi" -q "CREATE TABLE \`MsiLockPermissionsEx\` (\`MsiLockPermissionsEx\` CHAR(72) NOT NULL,
+  \`LockObject\` CHAR(72) NOT NULL, \`Table\` CHAR(32) NOT NULL, \`SDDL\` LONGCHAR NOT NULL,
+  \`Condition\` CHAR(255) PRIMARY KEY \`MsiLockPermissionsEx\`)"
+msibuild "$work/package.msi" -q "INSERT INTO \`MsiLockPermissionsEx\`
+  (\`MsiLockPermissionsEx\`, \`LockObject\`, \`Table\`, \`SDDL\`) VALUES ('MachineFolderAccess',
+  'MachineFolder', 'CreateFolder', 'O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;;0x1200a9;;;BU)')"
 mv "$work/package.msi" "$out"
 rm -rf "$work"

@@ -5,6 +5,12 @@
 // and when the install succeeded starts the installed Corvane.exe. Only full paths: the
 // package from its own folder, msiexec from the system folder, the program from where
 // Windows Installer placed it. Exit code: msiexec's, or 1 when it could not be started.
+//
+// This program runs from a download or update folder, where anything may lie beside it,
+// and Windows looks for a DLL in the program's own folder first unless it is one of the
+// system's known DLLs. So the program imports known DLLs only (kernel32, and msvcrt for
+// the C run-time), restricts the search to the system folder first thing, and loads
+// msi.dll (no known DLL) from the system folder itself.
 #include <windows.h>
 #include <msi.h>
 
@@ -20,6 +26,23 @@ namespace {
 
 // The installed program is the key file of the package's "Program" component.
 const wchar_t kProgramComponent[] = L"{3B7F9C10-5A2E-4D61-8C3F-1E6A2B9D4F71}";
+
+// From here on every DLL load, also those of the DLLs loaded later, searches the system
+// folder alone. SetDefaultDllDirectories is looked up: Windows 7 has it only with
+// KB2533623, and importing it would keep the program from starting without.
+void SearchSystemFolderOnly() {
+    using SetDirectoriesFn = BOOL(WINAPI*)(DWORD);
+    const auto setDirectories = reinterpret_cast<SetDirectoriesFn>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+    if (setDirectories != nullptr) setDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+// msi.dll of the system folder, by its full name where the search cannot be restricted.
+Base::LoadedModule LoadSystemMsi(const std::wstring& systemFolder) {
+    Base::LoadedModule msi(::LoadLibraryExW(L"msi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+    if (!msi) msi.reset(::LoadLibraryExW((systemFolder + L"msi.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    return msi;
+}
 
 std::wstring OwnFolder() {
     wchar_t path[MAX_PATH * 2] = {};
@@ -54,10 +77,16 @@ long RunAndWait(const std::wstring& application, std::wstring commandLine, const
     return static_cast<long>(code);
 }
 
-void StartInstalledProgram() {
+void StartInstalledProgram(const std::wstring& systemFolder) {
+    using LocateFn = INSTALLSTATE(WINAPI*)(LPCWSTR, LPWSTR, LPDWORD);
+    const Base::LoadedModule msi = LoadSystemMsi(systemFolder);
+    const auto locate = msi ? reinterpret_cast<LocateFn>(reinterpret_cast<void*>(
+                                  ::GetProcAddress(msi.get(), "MsiLocateComponentW")))
+                            : nullptr;
+    if (locate == nullptr) return;
     wchar_t path[MAX_PATH * 2] = {};
     DWORD length = MAX_PATH * 2;
-    const INSTALLSTATE state = ::MsiLocateComponentW(kProgramComponent, path, &length);
+    const INSTALLSTATE state = locate(kProgramComponent, path, &length);
     if (state != INSTALLSTATE_LOCAL) return;
     std::wstring program(path, length);
     std::wstring folder = program.substr(0, program.find_last_of(L'\\') + 1);
@@ -75,6 +104,7 @@ void StartInstalledProgram() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    SearchSystemFolderOnly();
     const std::wstring own = OwnFolder();
     const std::wstring system = SystemFolder();
     if (own.empty() || system.empty()) return 1;
@@ -84,6 +114,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const long code = RunAndWait(msiexec, L"\"" + msiexec + L"\" /i \"" + package + L"\" /qb", own);
     if (code < 0) return 1;
     // 3010: installed, a restart completes it.
-    if (code == ERROR_SUCCESS || code == ERROR_SUCCESS_REBOOT_REQUIRED) StartInstalledProgram();
+    if (code == ERROR_SUCCESS || code == ERROR_SUCCESS_REBOOT_REQUIRED) StartInstalledProgram(system);
     return static_cast<int>(code);
 }

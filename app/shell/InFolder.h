@@ -29,6 +29,7 @@ enum class InFolder : ULONG {
 enum class InFolderKind : ULONG {
     kFile = 0x40,    // not a folder
     kFolder = 0x01,  // only a folder
+    kAny = 0,        // whatever is there (opening only)
 };
 
 // Opens or creates name (one name: no separator, not "." or "..") in the folder open as

@@ -17,6 +17,7 @@ std::wstring FullPathName(const std::wstring& path);
 
 // The final path of what handle is open at, in its DOS form without the "\\?\" prefix;
 // empty when the system cannot tell.
+// Under Wine a handle opened through a Unix link shows the link's target here.
 std::wstring FinalPathOf(HANDLE handle);
 
 // path without trailing backslashes (a trailing one would name a link's target).

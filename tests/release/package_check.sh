@@ -3,7 +3,7 @@
 # The release as the update server gets it, checked on the build machine:
 # - a second scripts/release.sh run of the same version gives the same file list and the
 #   same version text;
-# - both packages carry the expected tables, the same upgrade code and each its own
+# - both packages carry the expected tables (package_tables.sh), the same upgrade code and each its own
 #   product code, and the release's package its version.
 set -euo pipefail
 build=$1 package=$2 release=$3 version=$4
@@ -26,11 +26,7 @@ Software-$version.exe" "$(python3 -c 'import sys, zipfile; print("\n".join(sorte
 next="$release/m21x/software/Corvane-$version.msi"
 property() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' -v name="$2" '$1 == name { print $2 }'; }
 for msi in "$package" "$next"; do
-  tables=$(msiinfo tables "$msi" | tr -d '\r' | LC_ALL=C sort | tr '\n' ' ')
-  for table in Binary Component CustomAction Directory Feature File InstallExecuteSequence \
-               LaunchCondition Media Property Registry Shortcut Upgrade; do
-    case " $tables" in *" $table "*) ;; *) echo "FAIL: $msi has no table $table"; fail=1 ;; esac
-  done
+  "$root/tests/release/package_tables.sh" "$msi" || fail=1
 done
 check "the upgrade code across two builds" "$(property "$package" UpgradeCode)" "$(property "$next" UpgradeCode)"
 if [ "$(property "$package" ProductCode)" = "$(property "$next" ProductCode)" ]; then
