@@ -8,7 +8,8 @@
 // runs out of time is abandoned: its helper thread ends on its own once WinINet returns
 // and touches nothing but the state it shares with this object. A stop event, when one is
 // given, ends every wait of the caller as soon as it is set (a program that shuts down does
-// not wait out a stalling server).
+// not wait out a stalling server), and closes the WinINet handles under the helper's call,
+// which is how WinINet cuts a call short.
 #pragma once
 
 #include <windows.h>
