@@ -413,9 +413,15 @@ TEST_F(TrayIconTest, TaskbarCreatedOverAndOverLeavesOneIconAndLeaksNothing) {
     const size_t callsBefore = CountCalls(m_shell);
     const size_t kMessages = 100;
     for (size_t i = 0; i < kMessages; ++i) m_shell.BroadcastTaskbarCreated();
-    // Each one gives the icon again: a deletion, then an add.
-    ASSERT_TRUE(WaitUntil([&] { return CountCalls(m_shell) >= callsBefore + 2 * kMessages; }, kLimitMs))
-        << CountCalls(m_shell) - callsBefore << " calls for " << kMessages << " messages";
+    // Each one gives the icon again, and its add comes last.
+    auto addsSince = [&] {
+        const std::vector<IconCall> calls = m_shell.Calls();
+        return std::count_if(calls.begin() + static_cast<std::ptrdiff_t>(callsBefore), calls.end(),
+                             [](const IconCall& call) { return call.code == NIM_ADD; });
+    };
+    ASSERT_TRUE(WaitUntil([&] { return addsSince() >= static_cast<std::ptrdiff_t>(kMessages); }, kLimitMs))
+        << addsSince() << " adds for " << kMessages << " messages";
+    EXPECT_EQ(callsBefore + 2 * kMessages, CountCalls(m_shell)) << "a deletion before each add";
     EXPECT_EQ(1u, m_shell.Held().size()) << "the shell holds one icon of the program";
     EXPECT_TRUE(WaitUntil([&] { return TestSupport::GdiObjectCountOf(program) <= gdiBefore; }, 5000))
         << TestSupport::GdiObjectCountOf(program) << " GDI objects, " << gdiBefore << " before";
