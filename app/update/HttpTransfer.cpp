@@ -127,10 +127,12 @@ struct HttpTransfer::Shared {
         return true;
     }
 
-    // On a stop: closes the handles the helper waits on, which is how WinINet lets one
-    // cut a call short (on Windows; Wine's WinINet lets the call run on). Only on a stop,
-    // since no transfer is started after it: a handle value closed here cannot have been
-    // handed out again when the helper, at the very start of its call, uses it.
+    // On a stop: closes the handles the helper waits on, which is how WinINet on Windows
+    // cuts a call short. (Wine's WinINet shows no difference: there a stalled read ends
+    // with the abandon anyway, and a wait for the answer's headers runs on regardless.)
+    // Only on a stop, since no transfer is started after it: a handle value closed here
+    // cannot have been handed out again when the helper, at the very start of its call,
+    // uses it.
     void CloseUnderHelper() {
         HINTERNET session = nullptr;
         HINTERNET request = nullptr;
