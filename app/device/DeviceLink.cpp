@@ -17,10 +17,10 @@ const DWORD kRefreshWaitMs = 1000;
 }  // namespace
 
 DeviceLink::DeviceLink(UpdateCommands* updates, Clock clock)
-    : m_updateThread(updates),
-      m_resumed(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+    : m_resumed(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       m_firmwareAnswer(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-      m_clock(std::move(clock)) {}
+      m_clock(std::move(clock)),
+      m_updateThread(updates) {}
 
 DeviceLink::~DeviceLink() = default;  // m_updateThread reports a thread left running
 

@@ -116,7 +116,6 @@ private:
     };
 
     CommandQueue m_commands;
-    UpdateThread m_updateThread;  // runs codes 5 to 8 (on the owner's UpdateCommands)
     Base::UniqueHandle m_mapping;                                    // owned
     std::unique_ptr<const SensorRecord, UnmapView> m_view;     // owned
     std::atomic<const SensorRecord*> m_record{nullptr};        // m_view, once mapped
@@ -136,6 +135,8 @@ private:
     bool m_showsNoReading = false;      // the readout was last handed "no reading"
     bool m_staleReconnected = false;    // a stale reconnect was queued before
     ULONGLONG m_staleReconnectAt = 0;   // when the last one was queued
+    // Last, so that it goes first: its commands use the queue and the firmware question.
+    UpdateThread m_updateThread;  // runs codes 5 to 8 (on the owner's UpdateCommands)
 };
 
 }  // namespace Corvane
