@@ -2,6 +2,7 @@
 
 #include <wininet.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -23,6 +24,10 @@ const char kRequestHeaders[] = "Accept: */*\r\n\r\n";  // 15 bytes, length given
 const DWORD kRequestFlags =
     INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE;  // 0x84000100
 const DWORD kChunkBytes = 10240;
+
+void CloseInternetHandle(void* handle) { ::InternetCloseHandle(static_cast<HINTERNET>(handle)); }
+
+std::atomic<StopHandleCloser> g_stopCloser{&CloseInternetHandle};
 
 void SetTimeouts(HINTERNET session, DWORD ms) {
     ::InternetSetOptionA(session, INTERNET_OPTION_CONNECT_TIMEOUT, &ms, sizeof(ms));
@@ -74,6 +79,10 @@ std::string HttpFailure::Text() const {
     }
     if (code == 0) return what;
     return std::string(what) + " (" + std::to_string(code) + ")";
+}
+
+StopHandleCloser SetStopHandleCloser(StopHandleCloser closer) {
+    return g_stopCloser.exchange(closer != nullptr ? closer : &CloseInternetHandle);
 }
 
 HttpLimits VersionFileLimits() { return HttpLimits{15000, 60000, 64 * 1024}; }
@@ -128,8 +137,7 @@ struct HttpTransfer::Shared {
     }
 
     // On a stop: closes the handles the helper waits on, which is how WinINet on Windows
-    // cuts a call short. (Wine's WinINet shows no difference: there a stalled read ends
-    // with the abandon anyway, and a wait for the answer's headers runs on regardless.)
+    // cuts a call short. (Wine's WinINet lets a wait for the answer's headers run on.)
     // Only on a stop, since no transfer is started after it: a handle value closed here
     // cannot have been handed out again when the helper, at the very start of its call,
     // uses it.
@@ -143,8 +151,9 @@ struct HttpTransfer::Shared {
             session = blockedSession;
             request = blockedRequest;
         }
-        if (request != nullptr) ::InternetCloseHandle(request);
-        if (session != nullptr) ::InternetCloseHandle(session);
+        const StopHandleCloser close = g_stopCloser.load();
+        if (request != nullptr) close(request);
+        if (session != nullptr) close(session);
     }
 
     // The helper thread's whole life.

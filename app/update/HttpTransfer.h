@@ -58,6 +58,13 @@ struct HttpFailure {
     std::string Text() const;
 };
 
+// How a stop closes the WinINet handles under the helper's call: InternetCloseHandle.
+// Under Wine that close does not cut every call short as it does on Windows, so a test may
+// put a closer of its own in its place (which closes too) to see which handles a stop
+// closes. Returns the one before.
+using StopHandleCloser = void (*)(void* internetHandle);
+StopHandleCloser SetStopHandleCloser(StopHandleCloser closer);
+
 class HttpTransfer {
 public:
     enum class ReadResult { kData, kEnd, kFailed };
