@@ -1,8 +1,13 @@
 #include "harness/GdiCount.h"
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "base/UniqueHandle.h"
 
 namespace Harness {
 
@@ -37,8 +42,18 @@ bool Readable(uint64_t address, size_t bytes) {
     return true;
 }
 
-uint64_t Read64(uint64_t address) {
-    return *reinterpret_cast<const uint64_t*>(static_cast<uintptr_t>(address));
+// Copies bytes at address of a process (this one when process is null); false when they
+// cannot be read.
+bool ReadMemory(HANDLE process, uint64_t address, void* out, size_t bytes) {
+    if (address == 0 || address + bytes > 0xFFFFFFFFull) return false;
+    const void* from = reinterpret_cast<const void*>(static_cast<uintptr_t>(address));
+    if (process == nullptr) {
+        if (!Readable(address, bytes)) return false;
+        std::memcpy(out, from, bytes);
+        return true;
+    }
+    SIZE_T read = 0;
+    return ::ReadProcessMemory(process, from, out, bytes, &read) && read == bytes;
 }
 
 // The thread's TEB from its own self pointer (fs:0x18).
@@ -48,15 +63,19 @@ const char* CurrentTeb() {
     return teb;
 }
 
-long WineTableCount() {
-    const char* teb = CurrentTeb();
-    const uint64_t teb64 = *reinterpret_cast<const uint32_t*>(teb + kTebGdiBatchCount);
-    if (!Readable(teb64 + kTeb64Peb, 8)) return -1;
-    const uint64_t peb64 = Read64(teb64 + kTeb64Peb);
-    if (!Readable(peb64 + kPeb64GdiTable, 8)) return -1;
-    const uint64_t table = Read64(peb64 + kPeb64GdiTable);
-    if (!Readable(table, kEntries * kEntrySize)) return -1;
-    const auto* entries = reinterpret_cast<const unsigned char*>(static_cast<uintptr_t>(table));
+// The live entries of the table of the process (null: this one) one of whose threads has
+// its 32-bit TEB at teb.
+long WineTableCount(HANDLE process, uint64_t teb) {
+    uint32_t teb64 = 0;
+    uint64_t peb64 = 0;
+    uint64_t table = 0;
+    if (!ReadMemory(process, teb + kTebGdiBatchCount, &teb64, sizeof(teb64)) ||
+        !ReadMemory(process, uint64_t(teb64) + kTeb64Peb, &peb64, sizeof(peb64)) ||
+        !ReadMemory(process, peb64 + kPeb64GdiTable, &table, sizeof(table))) {
+        return -1;
+    }
+    std::vector<unsigned char> entries(kEntries * kEntrySize);
+    if (!ReadMemory(process, table, entries.data(), entries.size())) return -1;
     long live = 0;
     for (size_t i = 0; i < kEntries; ++i) {
         if (entries[i * kEntrySize + kTypeByte] != 0) ++live;
@@ -64,15 +83,67 @@ long WineTableCount() {
     return live;
 }
 
+// The 32-bit TEB of a thread of the process, or 0.
+uint64_t SomeTebOf(DWORD processId) {
+    using QueryThread = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    const auto query = reinterpret_cast<QueryThread>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
+    if (query == nullptr) return 0;
+    Base::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    if (!snapshot) return 0;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Thread32First(snapshot.get(), &entry); more;
+         more = ::Thread32Next(snapshot.get(), &entry)) {
+        if (entry.th32OwnerProcessID != processId) continue;
+        Base::UniqueHandle thread(::OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID));
+        if (!thread) continue;
+        // THREAD_BASIC_INFORMATION: exit status, TEB, client id, affinity, priorities.
+        struct {
+            LONG exitStatus;
+            void* teb;
+            void* clientId[2];
+            ULONG_PTR affinity;
+            LONG priority;
+            LONG basePriority;
+        } basic = {};
+        if (query(thread.get(), 0 /* ThreadBasicInformation */, &basic, sizeof(basic), nullptr) == 0 &&
+            basic.teb != nullptr) {
+            return reinterpret_cast<uintptr_t>(basic.teb);
+        }
+    }
+    return 0;
+}
+
+// GetGuiResources of the process, or -1 where the system does not count (Wine).
+long SystemCount(HANDLE process, DWORD which) {
+    ::SetLastError(0);
+    const DWORD count = ::GetGuiResources(process, which);
+    if (count == 0 && ::GetLastError() == ERROR_CALL_NOT_IMPLEMENTED) return -1;
+    return static_cast<long>(count);
+}
+
 }  // namespace
 
 long GdiObjectCount() {
-    ::SetLastError(0);
-    const DWORD count = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
-    if (count != 0 || ::GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) {
-        return static_cast<long>(count);
-    }
-    return WineTableCount();
+    const long count = SystemCount(::GetCurrentProcess(), GR_GDIOBJECTS);
+    if (count >= 0) return count;
+    return WineTableCount(nullptr, reinterpret_cast<uintptr_t>(CurrentTeb()));
+}
+
+long GdiObjectCountOf(DWORD processId) {
+    Base::UniqueHandle process(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
+    if (!process) return -1;
+    const long count = SystemCount(process.get(), GR_GDIOBJECTS);
+    if (count >= 0) return count;
+    const uint64_t teb = SomeTebOf(processId);
+    return teb == 0 ? -1 : WineTableCount(process.get(), teb);
+}
+
+long UserObjectCountOf(DWORD processId) {
+    Base::UniqueHandle process(::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId));
+    if (!process) return -1;
+    return SystemCount(process.get(), GR_USEROBJECTS);
 }
 
 BOOL CALLBACK CountThreadWindow(HWND, LPARAM count) {

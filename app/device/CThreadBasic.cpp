@@ -46,12 +46,11 @@ void CThreadBasic::StopWorker() {
     }
     m_running.store(0);
     m_stop.Request();
-    WaitForThreadEnd();
+    WaitForThreadEnd(m_thread.get(), "worker");
     m_thread.reset();
 }
 
-void CThreadBasic::WaitForThreadEnd() {
-    HANDLE thread = m_thread.get();
+void WaitForThreadEnd(HANDLE thread, const char* name) {
     const DWORD start = ::GetTickCount();
     bool reported = false;
     for (;;) {
@@ -59,7 +58,7 @@ void CThreadBasic::WaitForThreadEnd() {
         if (!reported) {
             const DWORD elapsed = ::GetTickCount() - start;
             if (elapsed >= kWorkerStopReportMs) {
-                TraceLog(kTraceError, "CThreadBasic.cpp: worker still running %lu ms after its stop",
+                TraceLog(kTraceError, "CThreadBasic.cpp: %s still running %lu ms after its stop", name,
                          static_cast<unsigned long>(elapsed));
                 reported = true;
             } else {

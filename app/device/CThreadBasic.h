@@ -18,6 +18,11 @@ namespace Corvane {
 // A stop that takes longer than this is traced as an error.
 inline constexpr DWORD kWorkerStopReportMs = 2000;
 
+// Waits until thread has ended, however long that takes, answering the messages sent to
+// the calling thread's windows meanwhile (so a thread that sends one cannot deadlock the
+// wait); a wait longer than kWorkerStopReportMs is traced as an error with name.
+void WaitForThreadEnd(HANDLE thread, const char* name);
+
 class CThreadBasic {
 public:
     CThreadBasic();
@@ -49,7 +54,6 @@ public:
 
 private:
     static unsigned __stdcall WorkerThreadProc(void* base);
-    void WaitForThreadEnd();
 
     StopSignal m_stop;
     Base::UniqueHandle m_thread;           // owned; the worker, until StopWorker has seen it end

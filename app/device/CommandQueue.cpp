@@ -16,6 +16,11 @@ bool CommandQueue::PostUnlessQueued(uint32_t code) {
     return true;
 }
 
+bool CommandQueue::Holds(uint32_t code) const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return std::find(m_codes.begin(), m_codes.end(), code) != m_codes.end();
+}
+
 bool CommandQueue::TryTake(uint32_t* code) {
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_codes.empty()) return false;

@@ -18,8 +18,12 @@ public:
     // Removes the first code into *code; false when the queue is empty.
     bool TryTake(uint32_t* code);
 
+    // Attributes
+    // Whether code waits in the queue.
+    bool Holds(uint32_t code) const;
+
 private:
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
     std::deque<uint32_t> m_codes;  // guarded by m_lock
 };
 

@@ -17,11 +17,12 @@ const DWORD kRefreshWaitMs = 1000;
 }  // namespace
 
 DeviceLink::DeviceLink(UpdateCommands* updates, Clock clock)
-    : m_updates(updates),
-      m_resumed(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-      m_clock(std::move(clock)) {}
+    : m_resumed(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      m_firmwareAnswer(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      m_clock(std::move(clock)),
+      m_updateThread(updates) {}
 
-DeviceLink::~DeviceLink() = default;
+DeviceLink::~DeviceLink() = default;  // m_updateThread reports a thread left running
 
 const SensorRecord* DeviceLink::Record() const { return m_record.load(); }
 
@@ -41,6 +42,46 @@ void DeviceLink::ResumeFromSleep() {
     m_commands.PostUnlessQueued(kConnectDisplay);
 }
 
+void DeviceLink::StopUpdates() { m_updateThread.Stop(); }
+
+int DeviceLink::AskFirmwareVersion(const StopSignal& stop) {
+    uint32_t question = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_firmwareLock);
+        question = ++m_firmwareAsked;
+    }
+    m_commands.Post(kReadFirmwareVersion);
+    if (!m_firmwareAnswer) return -1;
+    HANDLE waits[2] = {m_firmwareAnswer.get(), stop.handle()};
+    const DWORD count = waits[1] != nullptr ? 2 : 1;
+    const ULONGLONG end = ::GetTickCount64() + kFirmwareAnswerLimitMs;
+    for (;;) {
+        const ULONGLONG now = ::GetTickCount64();
+        if (now >= end) return -1;
+        const DWORD result = ::WaitForMultipleObjects(count, waits, FALSE, static_cast<DWORD>(end - now));
+        if (result != WAIT_OBJECT_0) return -1;  // stopped, out of time, or the wait failed
+        std::lock_guard<std::mutex> lock(m_firmwareLock);
+        // An answer to a question given up before is not this one's.
+        if (m_firmwareAnswered == question) return m_firmwareVersion;
+    }
+}
+
+void DeviceLink::AnswerFirmwareQuestion(const StopSignal& stop) {
+    uint32_t question = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_firmwareLock);
+        question = m_firmwareAsked;  // the questions asked so far all get this answer
+    }
+    uint16_t version = 0;
+    const int answer = HidManager::Instance().ReadFirmwareVersion(&version, &stop) ? int(version) : -1;
+    {
+        std::lock_guard<std::mutex> lock(m_firmwareLock);
+        m_firmwareAnswered = question;
+        m_firmwareVersion = answer;
+    }
+    if (m_firmwareAnswer) ::SetEvent(m_firmwareAnswer.get());
+}
+
 void DeviceLink::RunPass(const StopSignal& stop) {
     uint32_t code = 0;
     if (!m_commands.TryTake(&code)) {
@@ -54,16 +95,14 @@ void DeviceLink::RunPass(const StopSignal& stop) {
         ConnectDisplay(&stop);
         break;
     case kCheckSoftwareAtStart:
-        if (m_updates != nullptr) m_updates->CheckSoftwareAtStart(stop);
-        break;
     case kCheckFirmwareAtStart:
-        if (m_updates != nullptr) m_updates->CheckFirmwareAtStart(stop);
-        break;
     case kDownloadSoftwareUpdate:
-        if (m_updates != nullptr) m_updates->DownloadSoftwareUpdate(stop);
-        break;
     case kDownloadFirmwareUpdate:
-        if (m_updates != nullptr) m_updates->DownloadFirmwareUpdate(stop);
+        // The transfer runs there; this pass is over at once.
+        m_updateThread.Post(code);
+        break;
+    case kReadFirmwareVersion:
+        AnswerFirmwareQuestion(stop);
         break;
     default:
         break;  // removed and ignored

@@ -1,11 +1,13 @@
 // DeviceLink: what the worker's passes work on. The main window owns one; its RunPass
 // (CThreadBasic) calls RunPass here with the worker's stop.
 //   window thread: PostCommand, ResumeFromSleep, SetFahrenheit, SetReadout,
-//                  SetServerRunningQuery, Record (watch timer)
+//                  SetServerRunningQuery, Record (watch timer), StopUpdates
 //   worker thread: RunPass and the work of the passes
+//   update thread: the update commands, AskFirmwareVersion
 // A pass runs one queued command or, when none waits, one refresh: the CPU reading of
 // the sensor record, in the chosen unit, to the window's readout (TemperatureReadout)
-// and to every display.
+// and to every display. The update commands (5 to 8) only pass through: a pass hands
+// them to the update thread (UpdateThread), so that the network never holds a refresh.
 //
 // hidapi's handles can go stale without a removal notice (a wake from sleep, a USB hub
 // that resets): every send on them fails while the display is there. Two things connect
@@ -18,12 +20,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "base/UniqueHandle.h"
 #include "device/CommandQueue.h"
 #include "device/StopSignal.h"
 #include "device/TemperatureReadout.h"
 #include "device/UpdateCommands.h"
+#include "device/UpdateThread.h"
 #include "feed/SensorRecord.h"
 
 namespace Corvane {
@@ -33,6 +37,9 @@ namespace Corvane {
 inline constexpr int kStaleRefreshes = 3;
 // The least time between two such connects.
 inline constexpr ULONGLONG kStaleReconnectGapMs = 10000;
+// How long the firmware check waits for the worker to ask the display: the commands
+// ahead of the question and a refresh, each with its bounded waits, come first.
+inline constexpr DWORD kFirmwareAnswerLimitMs = 20000;
 
 class DeviceLink {
 public:
@@ -40,8 +47,11 @@ public:
     // test steps it (the gap is otherwise waited out in real time).
     using Clock = std::function<ULONGLONG()>;
 
-    // updates carries out codes 5 to 8 (not owned; null: they are removed and ignored).
+    // updates carries out codes 5 to 8 on the update thread (not owned; null: they are
+    // removed and ignored).
     explicit DeviceLink(UpdateCommands* updates, Clock clock = ::GetTickCount64);
+    // The owner stops the update thread first (StopUpdates): its commands are the
+    // owner's. This one only guards against a forgotten stop.
     ~DeviceLink();
     DeviceLink(const DeviceLink&) = delete;
     DeviceLink& operator=(const DeviceLink&) = delete;
@@ -69,6 +79,17 @@ public:
     // queue already (several resume messages in a row give one), and the refresh's
     // one-second wait ends at once, so the connect and the next report follow.
     void ResumeFromSleep();
+    // Stops the update thread for good (UpdateThread::Stop): a check or download under
+    // way ends as failed and starts nothing, codes not yet run are dropped. Called before
+    // the worker's stop, and before the object behind UpdateCommands goes.
+    void StopUpdates();
+
+    // Operations (update thread)
+    // The first open display's firmware version, asked on the worker (a
+    // kReadFirmwareVersion command, so the query never meets a refresh and comes after
+    // the connects queued before it): the 16-bit number, or -1 when there is no display,
+    // it does not answer, or no answer came within kFirmwareAnswerLimitMs or before stop.
+    int AskFirmwareVersion(const StopSignal& stop);
 
     // Operations (worker thread)
     void RunPass(const StopSignal& stop);
@@ -86,6 +107,7 @@ public:
     bool FeedDisplays(const StopSignal* stop = nullptr);
 
 private:
+    void AnswerFirmwareQuestion(const StopSignal& stop);
     void ShowOnReadout(float shown);
     void CountSendOutcome(int displays, int sent, const StopSignal* stop);
 
@@ -93,7 +115,6 @@ private:
         void operator()(const SensorRecord* view) const { ::UnmapViewOfFile(view); }
     };
 
-    UpdateCommands* m_updates;  // not owned
     CommandQueue m_commands;
     Base::UniqueHandle m_mapping;                                    // owned
     std::unique_ptr<const SensorRecord, UnmapView> m_view;     // owned
@@ -102,12 +123,20 @@ private:
     std::atomic<TemperatureReadout*> m_readout{nullptr};       // not owned
     std::function<bool()> m_serverRunning;  // empty: always running
     Base::UniqueHandle m_resumed;  // owned; auto-reset: a resume cuts the refresh's wait short
+    // The firmware question: the update thread asks, the worker answers.
+    std::mutex m_firmwareLock;
+    uint32_t m_firmwareAsked = 0;     // questions so far; guarded by m_firmwareLock
+    uint32_t m_firmwareAnswered = 0;  // the last question answered; guarded
+    int m_firmwareVersion = -1;       // that answer; guarded
+    Base::UniqueHandle m_firmwareAnswer;  // owned; auto-reset: an answer came
     // Worker thread only:
     Clock m_clock;
     int m_failedRefreshes = 0;          // in a row, since the last connect
     bool m_showsNoReading = false;      // the readout was last handed "no reading"
     bool m_staleReconnected = false;    // a stale reconnect was queued before
     ULONGLONG m_staleReconnectAt = 0;   // when the last one was queued
+    // Last, so that it goes first: its commands use the queue and the firmware question.
+    UpdateThread m_updateThread;  // runs codes 5 to 8 (on the owner's UpdateCommands)
 };
 
 }  // namespace Corvane

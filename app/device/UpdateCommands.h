@@ -1,7 +1,8 @@
 // UpdateCommands: the worker commands 5 to 8 that the update subsystem carries out. The
-// main window implements them; the worker calls them on its own thread, one per pass.
-// A long command checks stop (StopSignal::Wait or Requested) so that a stop of the
-// worker does not wait out a download.
+// main window implements them; the update thread (UpdateThread) calls them one at a
+// time, in the order the worker's passes handed them over. A long command checks stop
+// (StopSignal::Wait or Requested) so that the shutdown does not wait out a download; it
+// asks the worker for anything of a display (DeviceLink::AskFirmwareVersion).
 #pragma once
 
 #include "device/StopSignal.h"

@@ -45,7 +45,7 @@ const unsigned kClosePictureId = 31;
 DeviceMainDlg::DeviceMainDlg() = default;
 
 DeviceMainDlg::~DeviceMainDlg() {
-    StopWorker();
+    StopThreads();
     m_trayIcon.Remove();
     if (GetSafeHwnd() != nullptr) DestroyWindow();
 }
@@ -85,6 +85,13 @@ int DeviceMainDlg::OnInitDialog() {
 }
 
 void DeviceMainDlg::RunPass() { m_link.RunPass(WorkerStop()); }
+
+// The update thread first: an update under way ends without starting anything, and a
+// firmware check waiting for the worker's answer ends without it. Then the worker.
+void DeviceMainDlg::StopThreads() {
+    m_link.StopUpdates();
+    StopWorker();
+}
 
 void DeviceMainDlg::InitUI(Vela::CRect client) {
     SetLayeredWindow(1);
@@ -183,16 +190,17 @@ void DeviceMainDlg::MoveToCorner() {
 
 long DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == TrayIcon::TaskbarCreatedMessage()) {
-        // The shell (re)started and knows no icon of ours, whether or not it took one before.
+        // A shell that restarted knows no icon of ours; but any process may send this, so
+        // the install deletes what the shell may hold before it adds: one icon either way.
         m_trayIcon.Install(GetSafeHwnd(), Vela::Manager::GetSkinFolder() + L"Corvane.ico");
         return 0;
     }
     switch (message) {
     case WM_CLOSE:
-        // The path that ends the modal run: the worker stops first (an update under way
+        // The path that ends the modal run: the threads stop first (an update under way
         // ends without starting anything), then the icon goes; the default handling then
         // destroys the window.
-        StopWorker();
+        StopThreads();
         m_trayIcon.Remove();
         break;
     case WM_TRAY_NOTIFY:
@@ -257,17 +265,16 @@ long DeviceMainDlg::OnUpdateResult(WPARAM kind, LPARAM newer) {
     return 0;
 }
 
-// The update commands run on the worker thread.
-// A stop of the worker (the ordered shutdown) ends a transfer under way.
+// The update commands run on the update thread, off the refresh path. Its stop (the
+// ordered shutdown) ends a transfer under way.
 void DeviceMainDlg::CheckSoftwareAtStart(const StopSignal& stop) {
     m_updates->CheckSoftwareAtStart(stop.handle());
 }
 
 void DeviceMainDlg::CheckFirmwareAtStart(const StopSignal& stop) {
-    m_updates->CheckFirmwareAtStart([&stop] {
-        uint16_t version = 0;
-        return HidManager::Instance().ReadFirmwareVersion(&version, &stop) ? int(version) : -1;
-    }, stop.handle());
+    // The display is asked on the worker, between its refreshes.
+    m_updates->CheckFirmwareAtStart([this, &stop] { return m_link.AskFirmwareVersion(stop); },
+                                    stop.handle());
 }
 
 void DeviceMainDlg::DownloadSoftwareUpdate(const StopSignal& stop) {

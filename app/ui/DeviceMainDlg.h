@@ -25,8 +25,9 @@ namespace Corvane {
 class DeviceMainDlg : public Vela::MDialog, public CThreadBasic, private UpdateCommands {
 public:
     DeviceMainDlg();
-    // Stops the worker first, then removes the tray icon and destroys the native window
-    // if it still exists, so no pass and no message reaches a dead object.
+    // Stops the update thread and the worker first, then removes the tray icon and
+    // destroys the native window if it still exists, so no pass, no update command and
+    // no message reaches a dead object.
     ~DeviceMainDlg() override;
 
     // Attributes
@@ -54,6 +55,7 @@ public:
     static constexpr UINT WM_UPDATE_RESULT = kUpdateResultMessage;
 
 private:
+    void StopThreads();
     void InitTrayIcon();
     long OnTrayNotify(WPARAM iconId, LPARAM mouseMessage);
     long OnUpdateResult(WPARAM kind, LPARAM newer);

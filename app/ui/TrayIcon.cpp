@@ -1,6 +1,7 @@
 #include "ui/TrayIcon.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "shell/Product.h"
 
@@ -9,16 +10,20 @@ namespace Corvane {
 TrayIcon::TrayIcon() : m_record() { m_record.cbSize = sizeof(m_record); }
 
 void TrayIcon::Install(HWND window, const std::wstring& iconFile) {
-    // Icons loaded from the file are never destroyed: the shell may still show them.
-    HICON icon = static_cast<HICON>(::LoadImageW(nullptr, iconFile.c_str(), IMAGE_ICON, 0, 0,
-                                                 LR_LOADFROMFILE | LR_DEFAULTSIZE));
+    UniqueIcon icon(static_cast<HICON>(::LoadImageW(nullptr, iconFile.c_str(), IMAGE_ICON, 0, 0,
+                                                    LR_LOADFROMFILE | LR_DEFAULTSIZE)));
+    // An add of an icon the shell holds already fails: delete first, whether or not the
+    // shell still holds it (a shell that restarted does not; its answer does not matter).
+    if (m_record.hWnd != nullptr) ::Shell_NotifyIconW(NIM_DELETE, &m_record);
     m_record.hWnd = window;
     m_record.uID = kTrayIconId;
     m_record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     m_record.uCallbackMessage = WM_TRAY_NOTIFY;
-    m_record.hIcon = icon;
+    m_record.hIcon = icon.get();
     ::lstrcpynW(m_record.szTip, kProductName, ARRAYSIZE(m_record.szTip));
     m_installed = ::Shell_NotifyIconW(NIM_ADD, &m_record) != FALSE;
+    // The shell has its own copy of the picture now: the one it was given before goes.
+    m_icon = std::move(icon);
 }
 
 UINT TrayIcon::TaskbarCreatedMessage() {
@@ -33,10 +38,14 @@ void TrayIcon::AcceptTaskbarCreated(HWND window) {
 }
 
 void TrayIcon::Remove() {
-    if (!m_installed) return;
-    m_installed = false;  // first, so that a second removal does nothing
+    // Also after a failed add: the shell may have taken the icon all the same (an add
+    // that timed out on a busy shell), and a delete of an icon it lacks does no harm.
+    if (m_record.hWnd == nullptr) return;
     m_record.hIcon = nullptr;
     ::Shell_NotifyIconW(NIM_DELETE, &m_record);
+    m_record.hWnd = nullptr;  // first removal done: a second one does nothing
+    m_installed = false;
+    m_icon.reset();
 }
 
 HMENU TrayIcon::CreateMenu(int displayCount) {

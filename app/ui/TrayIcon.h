@@ -1,5 +1,6 @@
 // TrayIcon: the program's icon in the notification area (icon id 109, tip "Halvex"),
-// reporting mouse events to its window as WM_TRAY_NOTIFY. Removing twice is safe.
+// reporting mouse events to its window as WM_TRAY_NOTIFY. Installing again is safe
+// however often it happens, and so is removing twice.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 
 #include <string>
 
+#include "base/UniqueHandle.h"
 #include "shell/Version.h"
 
 namespace Corvane {
@@ -19,15 +21,30 @@ inline constexpr UINT ID_MENU_EXIT = 100;
 inline constexpr UINT ID_MENU_DEVICES = 202;
 inline constexpr UINT ID_MENU_VERSION = 203;
 
+// An icon loaded from a file, destroyed with DestroyIcon.
+struct IconTraits {
+    using Handle = HICON;
+    static Handle None() { return nullptr; }
+    static bool IsValid(Handle icon) { return icon != nullptr; }
+    static void Close(Handle icon) { ::DestroyIcon(icon); }
+};
+using UniqueIcon = Base::Unique<IconTraits>;
+
 class TrayIcon {
 public:
     TrayIcon();
 
-    // Loads the icon file and adds the icon for window. A missing file still adds an
-    // icon record (with no icon); Remove deletes that one too, so no blank entry stays
-    // behind in the notification area.
+    // Loads the icon file and gives the icon of window to the shell: whatever the shell
+    // holds of it is deleted first (NIM_DELETE), then it is added (NIM_ADD). So an
+    // install repeated at any time (the re-add, a "TaskbarCreated" that any process may
+    // send while the shell did not restart at all) leaves exactly one icon, and the icon
+    // handle it replaces is destroyed once the shell has the new one. A missing file
+    // still adds an icon record (with no icon); Remove deletes that one too, so no blank
+    // entry stays behind in the notification area.
     void Install(HWND window, const std::wstring& iconFile);
+    // Deletes the icon (whatever the last add answered) and destroys its handle.
     void Remove();
+    // The shell took the last add, and nothing removed the icon since.
     bool Installed() const { return m_installed; }
 
     // The three-item menu: "Version: <kVersionText>", "<n> Device", "Exit". Owned by the caller.
@@ -43,7 +60,8 @@ public:
     static void AcceptTaskbarCreated(HWND window);
 
 private:
-    NOTIFYICONDATAW m_record;
+    NOTIFYICONDATAW m_record;  // hWnd set from an install to the removal: the shell may hold it
+    UniqueIcon m_icon;         // owned; the picture the shell was given last
     bool m_installed = false;
 };
 

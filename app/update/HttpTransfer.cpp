@@ -2,6 +2,7 @@
 
 #include <wininet.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -23,6 +24,10 @@ const char kRequestHeaders[] = "Accept: */*\r\n\r\n";  // 15 bytes, length given
 const DWORD kRequestFlags =
     INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE;  // 0x84000100
 const DWORD kChunkBytes = 10240;
+
+void CloseInternetHandle(void* handle) { ::InternetCloseHandle(static_cast<HINTERNET>(handle)); }
+
+std::atomic<StopHandleCloser> g_stopCloser{&CloseInternetHandle};
 
 void SetTimeouts(HINTERNET session, DWORD ms) {
     ::InternetSetOptionA(session, INTERNET_OPTION_CONNECT_TIMEOUT, &ms, sizeof(ms));
@@ -76,6 +81,10 @@ std::string HttpFailure::Text() const {
     return std::string(what) + " (" + std::to_string(code) + ")";
 }
 
+StopHandleCloser SetStopHandleCloser(StopHandleCloser closer) {
+    return g_stopCloser.exchange(closer != nullptr ? closer : &CloseInternetHandle);
+}
+
 HttpLimits VersionFileLimits() { return HttpLimits{15000, 60000, 64 * 1024}; }
 
 HttpLimits ArchiveLimits() { return HttpLimits{15000, 30 * 60 * 1000, 512ULL * 1024 * 1024}; }
@@ -99,6 +108,53 @@ struct HttpTransfer::Shared {
     std::string chunk;
     ULONGLONG announced = ~0ULL;
     HttpFailure failure;  // why the helper ended in kFailed
+    // While the helper waits inside WinINet: the handles of that call, which a stop
+    // closes under it (CloseUnderHelper), and whether it did.
+    HINTERNET blockedSession = nullptr;
+    HINTERNET blockedRequest = nullptr;
+    bool closedByCaller = false;
+
+    // Runs call, which may wait a long time inside WinINet on these handles, so that a
+    // stop can close them under it. Afterwards the handles the caller closed are given
+    // up (released, not closed again). False when the caller gave up before the call.
+    template <typename Call>
+    bool Blocking(InternetHandle* session, InternetHandle* request, Call call) {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (abandoned) return false;
+            blockedSession = session->get();
+            blockedRequest = request->get();
+        }
+        call();
+        std::lock_guard<std::mutex> guard(lock);
+        if (closedByCaller) {
+            if (blockedSession != nullptr) session->release();
+            if (blockedRequest != nullptr) request->release();
+        }
+        blockedSession = nullptr;
+        blockedRequest = nullptr;
+        return true;
+    }
+
+    // On a stop: closes the handles the helper waits on, which is how WinINet on Windows
+    // cuts a call short. (Wine's WinINet lets a wait for the answer's headers run on.)
+    // Only on a stop, since no transfer is started after it: a handle value closed here
+    // cannot have been handed out again when the helper, at the very start of its call,
+    // uses it.
+    void CloseUnderHelper() {
+        HINTERNET session = nullptr;
+        HINTERNET request = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (closedByCaller || (blockedSession == nullptr && blockedRequest == nullptr)) return;
+            closedByCaller = true;
+            session = blockedSession;
+            request = blockedRequest;
+        }
+        const StopHandleCloser close = g_stopCloser.load();
+        if (request != nullptr) close(request);
+        if (session != nullptr) close(session);
+    }
 
     // The helper thread's whole life.
     static void Run(std::shared_ptr<Shared> shared, std::string url, DWORD stepTimeoutMs) {
@@ -106,7 +162,7 @@ struct HttpTransfer::Shared {
         InternetHandle request;
         ULONGLONG announced = ~0ULL;
         HttpFailure failure;
-        const bool opened = OpenUrl(url, stepTimeoutMs, &session, &request, &announced, &failure);
+        const bool opened = OpenUrl(*shared, url, stepTimeoutMs, &session, &request, &announced, &failure);
         {
             std::lock_guard<std::mutex> guard(shared->lock);
             if (shared->abandoned) return;
@@ -127,8 +183,14 @@ struct HttpTransfer::Shared {
                 if (shared->abandoned) return;
             }
             DWORD got = 0;
-            const BOOL read = ::InternetReadFile(request.get(), &buffer[0], kChunkBytes, &got);
-            const DWORD readError = read ? 0 : ::GetLastError();
+            BOOL read = FALSE;
+            DWORD readError = 0;
+            if (!shared->Blocking(&session, &request, [&] {
+                    read = ::InternetReadFile(request.get(), &buffer[0], kChunkBytes, &got);
+                    readError = read ? 0 : ::GetLastError();
+                })) {
+                return;
+            }
             State next = State::kChunkReady;
             {
                 std::lock_guard<std::mutex> guard(shared->lock);
@@ -148,8 +210,9 @@ struct HttpTransfer::Shared {
         }
     }
 
-    static bool OpenUrl(const std::string& url, DWORD stepTimeoutMs, InternetHandle* session,
-                        InternetHandle* request, ULONGLONG* announced, HttpFailure* failure) {
+    static bool OpenUrl(Shared& shared, const std::string& url, DWORD stepTimeoutMs,
+                        InternetHandle* session, InternetHandle* request, ULONGLONG* announced,
+                        HttpFailure* failure) {
         auto fail = [failure](HttpFailure::Step step, DWORD code) {
             *failure = HttpFailure{step, code};
             return false;
@@ -162,10 +225,21 @@ struct HttpTransfer::Shared {
         session->reset(::InternetOpenA(kUserAgent, access, nullptr, nullptr, 0));
         if (!*session) return fail(HttpFailure::Step::kSession, ::GetLastError());
         SetTimeouts(session->get(), stepTimeoutMs);
-        request->reset(::InternetOpenUrlA(session->get(), url.c_str(), kRequestHeaders,
-                                          static_cast<DWORD>(std::strlen(kRequestHeaders)),
-                                          kRequestFlags, 0));
-        if (!*request) return fail(HttpFailure::Step::kOpenUrl, ::GetLastError());
+        HINTERNET opened = nullptr;
+        DWORD openError = 0;
+        // Connecting, sending and waiting for the answer's headers: a silent server keeps
+        // the helper here.
+        if (!shared.Blocking(session, request, [&] {
+                opened = ::InternetOpenUrlA(session->get(), url.c_str(), kRequestHeaders,
+                                            static_cast<DWORD>(std::strlen(kRequestHeaders)),
+                                            kRequestFlags, 0);
+                openError = opened != nullptr ? 0 : ::GetLastError();
+            })) {
+            return fail(HttpFailure::Step::kStopped, 0);
+        }
+        request->reset(opened);
+        if (!*session) return fail(HttpFailure::Step::kStopped, 0);  // closed under the call
+        if (!*request) return fail(HttpFailure::Step::kOpenUrl, openError);
 
         // Only a 200 answer carries the resource: an error page is not a version file
         // or an archive, whatever its length.
@@ -194,6 +268,8 @@ void HttpTransfer::Abandon() {
         m_shared->abandoned = true;
     }
     m_shared->changed.notify_all();
+    // A stop ends the helper too, where WinINet allows: the program is shutting down.
+    if (StopRequested()) m_shared->CloseUnderHelper();
     m_finished = true;
 }
 

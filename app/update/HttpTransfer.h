@@ -8,7 +8,8 @@
 // runs out of time is abandoned: its helper thread ends on its own once WinINet returns
 // and touches nothing but the state it shares with this object. A stop event, when one is
 // given, ends every wait of the caller as soon as it is set (a program that shuts down does
-// not wait out a stalling server).
+// not wait out a stalling server), and closes the WinINet handles under the helper's call,
+// which is how WinINet cuts a call short.
 #pragma once
 
 #include <windows.h>
@@ -56,6 +57,13 @@ struct HttpFailure {
     // "<what failed>", and " (<code>)" when there is a code: for the trace.
     std::string Text() const;
 };
+
+// How a stop closes the WinINet handles under the helper's call: InternetCloseHandle.
+// Under Wine that close does not cut every call short as it does on Windows, so a test may
+// put a closer of its own in its place (which closes too) to see which handles a stop
+// closes. Returns the one before.
+using StopHandleCloser = void (*)(void* internetHandle);
+StopHandleCloser SetStopHandleCloser(StopHandleCloser closer);
 
 class HttpTransfer {
 public:

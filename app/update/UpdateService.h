@@ -3,8 +3,10 @@
 // read) and runs the four worker commands: the two start-up checks and the two
 // download-and-start routines.
 //
-// Threads: the checks and downloads run on the worker thread. Each takes the worker's stop
-// event (may be null): once it is set, a transfer under way ends as failed. A check stores its latest
+// Threads: the checks and downloads run on the update thread, off the worker's refresh
+// path. Each takes that thread's stop event (may be null): once it is set, a transfer
+// under way ends as failed. The firmware check asks the display through the reader it is
+// given, which does the asking on the worker. A check stores its latest
 // version before it posts kUpdateResultMessage; the window reads the versions through
 // the locked getters while it handles that message.
 //
@@ -40,8 +42,8 @@ enum class DownloadOutcome {
                    // in the archive); the caller ends the process with exit code 0
 };
 
-// Reads the display's firmware version on the worker thread: the 16-bit number, or -1
-// when there is no display or it does not answer.
+// Reads the display's firmware version (on the worker thread, for the caller): the 16-bit
+// number, or -1 when there is no display or it does not answer.
 using FirmwareVersionReader = std::function<int()>;
 
 class UpdateService {
@@ -61,7 +63,7 @@ public:
     std::wstring LatestFirmwareVersion() const;
     std::wstring LatestVersion(UpdateKind kind) const;
 
-    // Operations (worker thread)
+    // Operations (update thread)
     // Fetches the software version file; a plain version text is stored, and when it is
     // newer than the current version kUpdateResultMessage (kSoftwareUpdate, 1) is posted.
     void CheckSoftwareAtStart(HANDLE stop = nullptr);

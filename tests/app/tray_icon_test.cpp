@@ -1,6 +1,8 @@
 // The notification-area icon of the real Corvane.exe of the run layout (with the sensor
 // stand-in and the simulated display): added at start, deleted and added once more
-// about ten seconds later and then left alone, deleted by Exit before the process ends.
+// about ten seconds later and then left alone, deleted by Exit before the process ends;
+// given again, once, to a shell that restarted, and however many "TaskbarCreated"
+// messages come, never left behind and never leaking its picture.
 //
 // This test plays the shell. Wine's shell32 hands each Shell_NotifyIconW call to the
 // window of class "Shell_TrayWnd" on the caller's desktop as WM_COPYDATA (dwData is the
@@ -8,22 +10,25 @@
 // cannot be asked what it was told. So Corvane runs on a desktop of its own, where a
 // thread of this test owns a Shell_TrayWnd that records every call. Wine's explorer puts
 // a hidden Shell_TrayWnd of its own on each desktop it brings up; ours is topmost, so
-// that the program's FindWindow finds it first.
+// that the program's FindWindow finds it first. Like the real shell it keeps the icons it
+// was given: an add of an icon it holds fails, and so does a delete of one it lacks.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <shellapi.h>
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ChildProcess.h"
 #include "support/CorvaneProgram.h"
+#include "harness/GdiCount.h"
 #include "support/RegistryValue.h"
 #include "support/Wait.h"
 #include "ui/TrayIcon.h"
@@ -72,6 +77,7 @@ struct IconCall {
     UINT iconHeight = 0;
     bool iconBits = false;  // the image's bits came along
     bool windowAlive = false;  // the icon's window still existed when the shell got the call
+    bool succeeded = false;    // the shell's answer
 };
 
 const char* CodeName(DWORD code) {
@@ -120,12 +126,26 @@ public:
     // What FindWindow finds on the desktop: the shell window, the program's main window.
     HWND FoundShell() const { return Ask(kFindShell); }
     HWND FoundMainWindow() const { return Ask(kFindMain); }
-    // Broadcasts "TaskbarCreated" on the desktop, as a shell that has just started does.
+    // Broadcasts "TaskbarCreated" on the desktop, as a shell that has just started does
+    // (and as any process can).
     void BroadcastTaskbarCreated() const { Ask(kBroadcastCreated); }
+    // A shell that restarts: it forgets every icon, then says so.
+    void Restart() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_held.clear();
+        }
+        BroadcastTaskbarCreated();
+    }
 
     std::vector<IconCall> Calls() const {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_calls;
+    }
+    // The icons the shell shows now: window and id.
+    std::set<std::pair<HWND, UINT>> Held() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_held;
     }
 
 private:
@@ -173,8 +193,7 @@ private:
         auto* shell = reinterpret_cast<TrayShell*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         switch (message) {
         case WM_COPYDATA:
-            shell->Record(*reinterpret_cast<const COPYDATASTRUCT*>(lparam));
-            return TRUE;  // as the shell does: the call succeeded
+            return shell->Record(*reinterpret_cast<const COPYDATASTRUCT*>(lparam)) ? TRUE : FALSE;
         case kFindShell:
             return reinterpret_cast<LRESULT>(::FindWindowW(L"Shell_TrayWnd", nullptr));
         case kFindMain:
@@ -193,7 +212,8 @@ private:
         }
     }
 
-    void Record(const COPYDATASTRUCT& data) {
+    // Records the call and carries it out as the shell does; its answer.
+    bool Record(const COPYDATASTRUCT& data) {
         IconCall call;
         call.at = ::GetTickCount64();
         call.code = static_cast<DWORD>(data.dwData);
@@ -213,7 +233,23 @@ private:
             call.windowAlive = ::IsWindow(call.window) != FALSE;
         }
         std::lock_guard<std::mutex> lock(m_mutex);
+        const std::pair<HWND, UINT> icon(call.window, call.id);
+        const bool held = m_held.count(icon) != 0;
+        switch (call.code) {
+        case NIM_ADD:
+            call.succeeded = !held;
+            m_held.insert(icon);
+            break;
+        case NIM_DELETE:
+            call.succeeded = held;
+            m_held.erase(icon);
+            break;
+        default:
+            call.succeeded = held;
+            break;
+        }
         m_calls.push_back(call);
+        return call.succeeded;
     }
 
     std::wstring m_desktopName;
@@ -223,34 +259,23 @@ private:
     HWND m_window = nullptr;  // written by the shell thread before m_ready is set
     mutable std::mutex m_mutex;
     std::vector<IconCall> m_calls;
+    std::set<std::pair<HWND, UINT>> m_held;  // guarded by m_mutex
 };
 
 std::string Describe(const std::vector<IconCall>& calls, ULONGLONG start) {
     std::string text;
     for (const IconCall& call : calls) {
         char line[160];
-        std::snprintf(line, sizeof(line), "  +%llu ms %s id %u flags %u window %p callback %u\n",
+        std::snprintf(line, sizeof(line), "  +%llu ms %s id %u flags %u window %p callback %u%s\n",
                       call.at - start, CodeName(call.code), call.id, call.flags,
-                      static_cast<void*>(call.window), call.callback);
+                      static_cast<void*>(call.window), call.callback,
+                      call.succeeded ? "" : " (failed)");
         text += line;
     }
     return text.empty() ? "  (none)\n" : text;
 }
 
 size_t CountCalls(const TrayShell& shell) { return shell.Calls().size(); }
-
-// Ends the processes that parent started and that still run.
-void EndChildrenOf(DWORD parent) {
-    for (const PROCESSENTRY32W& entry : TestSupport::RunningProcesses()) {
-        if (entry.th32ParentProcessID != parent) continue;
-        HANDLE child =
-            ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID);
-        if (child == nullptr) continue;
-        ::TerminateProcess(child, 0xDEAD);
-        ::WaitForSingleObject(child, 5000);
-        ::CloseHandle(child);
-    }
-}
 
 class TrayIconTest : public ::testing::Test {
 protected:
@@ -265,7 +290,7 @@ protected:
     // stays behind (Exit leaves the server running for the next start to stop).
     void TearDown() override {
         m_corvane.Terminate();
-        if (m_corvane.Id() != 0) EndChildrenOf(m_corvane.Id());
+        if (m_corvane.Id() != 0) TestSupport::EndChildrenOf(m_corvane.Id());
     }
 
     // Starts the program on the shell's desktop and waits for its first call to the
@@ -339,32 +364,76 @@ TEST_F(TrayIconTest, AddedAtStartAddedOnceMoreTenSecondsLaterAndDeletedByExit) {
     EXPECT_EQ(static_cast<DWORD>(NIM_DELETE), all[3].code) << Describe(all, start);
     EXPECT_EQ(kTrayIconId, all[3].id);
     EXPECT_EQ(mainWindow, all[3].window);
+    EXPECT_TRUE(m_shell.Held().empty()) << Describe(all, start);
     EXPECT_EQ(m_shell.Window(), m_shell.FoundShell()) << "another Shell_TrayWnd came in front";
 }
 
 // A shell that restarts has forgotten every icon and says so with "TaskbarCreated": the
-// program adds its icon again, once per broadcast, before and apart from its own re-add.
-TEST_F(TrayIconTest, TaskbarCreatedAddsTheIconAgain) {
+// program gives its icon again, once per broadcast, before and apart from its own re-add.
+// It deletes first (what a shell that did not restart would still hold), then adds.
+TEST_F(TrayIconTest, ARestartedShellGetsTheIconAgain) {
     const HWND mainWindow = StartOnShell();
     ASSERT_NE(nullptr, mainWindow) << Describe(m_shell.Calls(), m_start);
     const ULONGLONG start = m_start;
 
-    m_shell.BroadcastTaskbarCreated();
-    ASSERT_TRUE(WaitUntil([&] { return CountCalls(m_shell) >= 2; }, kLimitMs))
+    m_shell.Restart();
+    ASSERT_TRUE(WaitUntil([&] { return CountCalls(m_shell) >= 3; }, kLimitMs))
         << Describe(m_shell.Calls(), start);
     ::Sleep(500);  // a second add for the one broadcast would be here by now
-    // Before the program's own re-add (a deletion, then an add), the shell got two adds.
-    std::vector<IconCall> calls = m_shell.Calls();
-    const auto firstDelete = std::find_if(calls.begin(), calls.end(),
-                                          [](const IconCall& call) { return call.code == NIM_DELETE; });
-    calls.erase(firstDelete, calls.end());
-    ASSERT_EQ(2u, calls.size()) << Describe(m_shell.Calls(), start);
-    for (const IconCall& call : calls) {
-        EXPECT_EQ(static_cast<DWORD>(NIM_ADD), call.code) << Describe(calls, start);
-        EXPECT_EQ(kTrayIconId, call.id);
-        EXPECT_EQ(mainWindow, call.window);
-        EXPECT_EQ(static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP), call.flags);
+    const std::vector<IconCall> calls = m_shell.Calls();
+    ASSERT_EQ(3u, calls.size()) << Describe(calls, start);
+    const DWORD expected[] = {NIM_ADD, NIM_DELETE, NIM_ADD};
+    for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(expected[i], calls[i].code) << Describe(calls, start);
+        EXPECT_EQ(kTrayIconId, calls[i].id);
+        EXPECT_EQ(mainWindow, calls[i].window);
     }
+    EXPECT_EQ(static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP), calls[2].flags);
+    EXPECT_TRUE(calls[2].succeeded) << Describe(calls, start);
+    EXPECT_EQ(1u, m_shell.Held().size());
+}
+
+// Any process can send "TaskbarCreated", with no shell restart behind it. However often
+// it comes, the shell holds one icon of the program, Exit deletes it, and the program
+// holds no more GDI objects (an icon's picture is made of them) than before. Windows also
+// counts the USER objects (the icons themselves); Wine counts none, so there the GDI
+// objects tell.
+TEST_F(TrayIconTest, TaskbarCreatedOverAndOverLeavesOneIconAndLeaksNothing) {
+    const HWND mainWindow = StartOnShell();
+    ASSERT_NE(nullptr, mainWindow) << Describe(m_shell.Calls(), m_start);
+    const ULONGLONG start = m_start;
+    const DWORD program = m_corvane.Id();
+    // Its start is over once its window has been painted and its icon re-added.
+    ASSERT_TRUE(WaitUntil([&] { return CountCalls(m_shell) >= 3; }, kReaddLimitMs))
+        << Describe(m_shell.Calls(), start);
+    const long gdiBefore = Harness::GdiObjectCountOf(program);
+    const long userBefore = Harness::UserObjectCountOf(program);
+    ASSERT_GT(gdiBefore, 0) << "the program's GDI objects cannot be counted";
+
+    const size_t callsBefore = CountCalls(m_shell);
+    const size_t kMessages = 100;
+    for (size_t i = 0; i < kMessages; ++i) m_shell.BroadcastTaskbarCreated();
+    // Each one gives the icon again, and its add comes last.
+    auto addsSince = [&] {
+        const std::vector<IconCall> calls = m_shell.Calls();
+        return std::count_if(calls.begin() + static_cast<std::ptrdiff_t>(callsBefore), calls.end(),
+                             [](const IconCall& call) { return call.code == NIM_ADD; });
+    };
+    ASSERT_TRUE(WaitUntil([&] { return addsSince() >= static_cast<std::ptrdiff_t>(kMessages); }, kLimitMs))
+        << addsSince() << " adds for " << kMessages << " messages";
+    EXPECT_EQ(callsBefore + 2 * kMessages, CountCalls(m_shell)) << "a deletion before each add";
+    EXPECT_EQ(1u, m_shell.Held().size()) << "the shell holds one icon of the program";
+    EXPECT_TRUE(WaitUntil([&] { return Harness::GdiObjectCountOf(program) <= gdiBefore; }, 5000))
+        << Harness::GdiObjectCountOf(program) << " GDI objects, " << gdiBefore << " before";
+    if (userBefore >= 0) {
+        EXPECT_TRUE(WaitUntil([&] { return Harness::UserObjectCountOf(program) <= userBefore; }, 5000))
+            << Harness::UserObjectCountOf(program) << " USER objects, " << userBefore << " before";
+    }
+
+    ASSERT_TRUE(::PostMessageW(mainWindow, WM_COMMAND, kExit, 0));
+    ASSERT_TRUE(m_corvane.Wait(kLimitMs));
+    EXPECT_EQ(0u, m_corvane.ExitCode());
+    EXPECT_TRUE(m_shell.Held().empty()) << "Exit left the icon behind";
 }
 
 // Closing the main window ends the program in order: the icon goes while the window is

@@ -1,5 +1,6 @@
 // The worker: one command per pass in queue order, the refresh when none waits, the
-// fast poll while there is no reading, and a stop that always waits for the thread's
+// update commands handed to a thread of their own so that they never hold a refresh, the
+// fast poll while there is no reading, and a stop that always waits for the threads'
 // end but never waits out a refresh's one-second wait, nor a call into hidapi that
 // never comes back.
 #include <gtest/gtest.h>
@@ -44,7 +45,13 @@ namespace {
 class TestWorker : public Corvane::CThreadBasic, private Corvane::UpdateCommands {
 public:
     TestWorker() : m_link(this) { m_link.SetReadout(&m_readout); }
-    ~TestWorker() override { StopWorker(); }
+    ~TestWorker() override { Stop(); }
+
+    // The main window's order: the update thread, then the worker.
+    void Stop() {
+        m_link.StopUpdates();
+        StopWorker();
+    }
 
     void RunPass() override {
         m_link.RunPass(WorkerStop());
@@ -69,9 +76,9 @@ private:
         Record("software check, displays " + std::to_string(HidManager::Instance().DisplayCount()));
     }
     void CheckFirmwareAtStart(const StopSignal& stop) override {
-        uint16_t version = 0;
-        const bool read = HidManager::Instance().ReadFirmwareVersion(&version, &stop);
-        Record("firmware check, version " + (read ? std::to_string(version) : std::string("none")));
+        Record("firmware check asks");
+        const int version = m_link.AskFirmwareVersion(stop);
+        Record("firmware check, version " + (version >= 0 ? std::to_string(version) : std::string("none")));
     }
     void DownloadSoftwareUpdate(const StopSignal& stop) override {
         if (m_download) m_download(stop);
@@ -121,7 +128,7 @@ TEST(WorkerQueue, KeepsEveryCodeInOrderAcrossThreads) {
     EXPECT_FALSE(queue.TryTake(&code));
 }
 
-TEST(WorkerPasses, RunOneCommandPerPassInQueueOrderThenRefresh) {
+TEST(WorkerPasses, RunOneCommandPerPassInQueueOrderAndHandTheUpdatesOn) {
     Hidsim sim(L"1A2C:444D:FF01:1");
     SensorRecordWriter record;
     record.SetCpuTemperature(45.9f);
@@ -131,22 +138,68 @@ TEST(WorkerPasses, RunOneCommandPerPassInQueueOrderThenRefresh) {
     const StopSignal& stop = worker.WorkerStop();
     for (uint32_t code : {5u, 1u, 6u, 2u, 7u, 8u}) link.PostCommand(code);
 
+    // A pass hands the check over and is done; the check runs on its own thread, with no
+    // pass running here.
     link.RunPass(stop);
+    ASSERT_TRUE(WaitUntil([&] { return !worker.calls().empty(); }, 10000));
     EXPECT_EQ(worker.calls(), (Lines{"software check, displays 0"}));
     link.RunPass(stop);  // connect
     EXPECT_EQ(HidManager::Instance().DisplayCount(), 1);
     EXPECT_NE(link.Record(), nullptr);
-    link.RunPass(stop);
-    EXPECT_EQ(worker.calls().back(), "firmware check, version 260");  // 0x0104
+    link.RunPass(stop);  // the firmware check, handed over; it asks the worker
     link.RunPass(stop);  // code 2: removed and ignored
+    link.RunPass(stop);  // 7 and 8 wait on the update thread behind the firmware check
     link.RunPass(stop);
-    link.RunPass(stop);
-    EXPECT_EQ(worker.calls(), (Lines{"software check, displays 0", "firmware check, version 260",
+    ASSERT_TRUE(WaitUntil([&] { return link.Commands().Holds(Corvane::kReadFirmwareVersion); }, 10000));
+    // The display is asked by a pass, never beside one: nothing has asked it yet.
+    EXPECT_TRUE(sim.ReportLines("get ").empty());
+    EXPECT_EQ(worker.calls().back(), "firmware check asks");
+    link.RunPass(stop);  // the question
+    EXPECT_EQ(sim.ReportLines("get 0 64 ").size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return worker.calls().size() == 5; }, 10000));
+    EXPECT_EQ(worker.calls(), (Lines{"software check, displays 0", "firmware check asks",
+                                     "firmware check, version 260",  // 0x0104
                                      "software download", "firmware download"}));
     EXPECT_TRUE(sim.ReportLines("send 0 65 ").empty());  // no refresh while commands wait
 
     link.RunPass(stop);  // the queue is empty: a refresh
     EXPECT_EQ(sim.ReportLines("send 0 65 ").size(), 1u);
+}
+
+// A check or download that takes as long as a silent server or a slow line makes it
+// holds only the update thread: the displays keep getting a report every second.
+TEST(WorkerPasses, RefreshesGoOnWhileAnUpdateCommandRuns) {
+    Hidsim sim(L"1A2C:444D:FF01:1");
+    SensorRecordWriter record;
+    record.SetCpuTemperature(45.9f);
+    HidManager::Instance().CloseAll();
+    TestWorker worker;
+    std::atomic<bool> downloading{false};
+    worker.SetDownload([&](const StopSignal& stop) {
+        downloading = true;
+        stop.Wait(INFINITE);
+    });
+    for (uint32_t code : {7u, 1u}) worker.link().PostCommand(code);
+    ASSERT_TRUE(worker.StartWorker());
+    ASSERT_TRUE(WaitUntil([&] { return downloading.load(); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return sim.ReportLines("send 0 65 ").size() >= 3; }, 10000))
+        << "no refreshes while the download runs";
+    EXPECT_TRUE(worker.calls().empty()) << "the download ended before its stop";
+    worker.Stop();
+    EXPECT_EQ(worker.calls(), (Lines{"software download"}));
+}
+
+// Asked while the worker does not run (it has stopped, say), the firmware question ends
+// with no version at its stop.
+TEST(WorkerPasses, FirmwareQuestionEndsAtTheStopWithoutAnAnswer) {
+    DeviceLink link(nullptr);
+    StopSignal stop;
+    std::atomic<int> version{0};
+    std::thread asking([&] { version = link.AskFirmwareVersion(stop); });
+    ASSERT_TRUE(WaitUntil([&] { return link.Commands().Holds(Corvane::kReadFirmwareVersion); }, 10000));
+    stop.Request();
+    asking.join();
+    EXPECT_EQ(version.load(), -1);
 }
 
 TEST(WorkerLoop, PollsWithoutWaitingWhileThereIsNoReading) {
@@ -176,7 +229,7 @@ TEST(WorkerLoop, PollsWithoutWaitingWhileThereIsNoReading) {
     Corvane::DetachTraceFile();
 }
 
-TEST(WorkerStop, WaitsForAPassThatIgnoresTheStop) {
+TEST(WorkerStop, WaitsForACommandThatIgnoresTheStop) {
     TestWorker worker;
     std::atomic<bool> started{false};
     std::atomic<bool> finished{false};
@@ -189,7 +242,7 @@ TEST(WorkerStop, WaitsForAPassThatIgnoresTheStop) {
     worker.link().PostCommand(Corvane::kDownloadSoftwareUpdate);
     ASSERT_TRUE(worker.StartWorker());
     ASSERT_TRUE(WaitUntil([&] { return started.load(); }, 10000));
-    worker.StopWorker();
+    worker.Stop();
     EXPECT_TRUE(finished.load());
     EXPECT_FALSE(worker.IsWorkerRunning());
 }
@@ -220,7 +273,7 @@ TEST(WorkerStop, StartsAndStopsRepeatedlyWithoutLeavingAThread) {
             ASSERT_TRUE(WaitUntil([&] { return downloading.load(); }, 10000));
             break;
         }
-        worker->StopWorker();
+        worker->Stop();
         ASSERT_FALSE(worker->IsWorkerRunning());
     };
     cycle(1);

@@ -83,6 +83,17 @@ std::vector<PROCESSENTRY32W> RunningProcesses() {
     return processes;
 }
 
+void EndChildrenOf(DWORD parent) {
+    for (const PROCESSENTRY32W& entry : RunningProcesses()) {
+        if (entry.th32ParentProcessID != parent) continue;
+        const Base::UniqueHandle child(
+            ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID));
+        if (!child) continue;
+        ::TerminateProcess(child.get(), 0xDEAD);
+        ::WaitForSingleObject(child.get(), 5000);
+    }
+}
+
 std::wstring ScreenDesktop(int width, int height) {
     // Wine sizes a named desktop from HKCU\Software\Wine\Explorer\Desktops\<name>.
     const std::wstring size = std::to_wstring(width) + L"x" + std::to_wstring(height);

@@ -40,6 +40,10 @@ private:
 // The processes running now: id, parent's id, executable name.
 std::vector<PROCESSENTRY32W> RunningProcesses();
 
+// Ends the processes that parent started and that still run (the sensor server a program
+// left behind, say), waiting up to 5 s for each.
+void EndChildrenOf(DWORD parent);
+
 // Name of a Wine virtual desktop of the given screen size (registered on first use):
 // a program started on it reads that size as its primary screen.
 std::wstring ScreenDesktop(int width, int height);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <wininet.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 
+#include "base/UniqueHandle.h"
 #include "support/Files.h"
 #include "support/TestPaths.h"
 #include "update/HttpFetch.h"
@@ -157,6 +160,55 @@ TEST_F(Transfer, AStopEndsAStalledTransferWithoutWaitingOutItsLimits) {
     EXPECT_FALSE(FetchUrlText(m_server + L"/text/chunks.txt", text, VersionFileLimits(), stop));
     EXPECT_EQ(L"unchanged", text);
     ::CloseHandle(stop);
+}
+
+std::atomic<int> g_stopCloses{0};
+
+void CountingCloser(void* handle) {
+    ++g_stopCloses;
+    ::InternetCloseHandle(static_cast<HINTERNET>(handle));
+}
+
+// A stop closes the WinINet handles under the call the helper waits in: on Windows that
+// ends the call, and with it the helper thread and the connection, at once. Under Wine a
+// call that waits for the answer's headers runs on after the close, so the closes are
+// counted as they are made (the closer still closes). A transfer that runs out of time is
+// only abandoned: transfers may follow it, and a handle value closed under a helper could
+// be handed out to one of them before the helper uses it.
+TEST_F(Transfer, AStopClosesTheHandlesTheHelperWaitsOn) {
+    const StopHandleCloser before = SetStopHandleCloser(&CountingCloser);
+    HttpLimits patient = VersionFileLimits();
+    patient.stepTimeoutMs = 120000;
+    const Base::UniqueHandle stop(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    ASSERT_TRUE(stop.valid());
+    const struct {
+        const wchar_t* path;
+        int closes;  // the session, and the request once it is open
+    } cases[] = {
+        {L"/-/hang/x", 1},
+        {L"/-/stall/3/text/chunks.txt", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.path);
+        g_stopCloses = 0;
+        ::ResetEvent(stop.get());
+        std::thread stopper([&stop] {
+            ::Sleep(500);
+            ::SetEvent(stop.get());
+        });
+        std::wstring text;
+        EXPECT_FALSE(FetchUrlText(m_server + c.path, text, patient, stop.get()));
+        stopper.join();
+        EXPECT_EQ(c.closes, g_stopCloses.load());
+    }
+    g_stopCloses = 0;
+    std::wstring text;
+    HttpFailure failure;
+    EXPECT_FALSE(FetchUrlText(m_server + L"/-/stall/3/text/chunks.txt", text, Impatient(VersionFileLimits()),
+                              nullptr, &failure));
+    EXPECT_EQ(HttpFailure::Step::kTimeOut, failure.step);
+    EXPECT_EQ(0, g_stopCloses.load()) << "a time-out closed the handles under the helper";
+    SetStopHandleCloser(before);
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ import time
 import urllib.request
 
 HOLD_STEP = 0.2
+# The slow answers send a piece every quarter of a second.
+PIECE_PERIOD = 0.25
+SLOW_BYTES_PER_SECOND = 1024
 ONLY_ARCHIVES = "/-/only-zip/"
 
 
@@ -154,8 +157,53 @@ class Handler(http.server.BaseHTTPRequestHandler):
             # The request is read, no answer ever comes.
             self.state.hold()
             self.close_connection = True
+        elif route == "slow" and number is not None:
+            # The fixture's length announced, 1 KiB a second for that many seconds, then
+            # the rest at once: a large download over a slow line.
+            body = self.fixture(tree_path)
+            if body is None:
+                self.not_found()
+                return
+            self.answer(200, None, len(body))
+            piece = int(SLOW_BYTES_PER_SECOND * PIECE_PERIOD)
+            sent = self.trickle(body, piece, number / PIECE_PERIOD)
+            self.write_quietly(body[sent:])
+        elif route == "endless" and number is not None:
+            # Digits without a length, that many a second, until the server stops: a
+            # version file that never ends.
+            self.answer(200, None, None, close=True)
+            self.trickle(None, max(1, int(number * PIECE_PERIOD)), None)
         else:
             self.not_found()
+
+    def write_quietly(self, data):
+        """Writes and flushes; False once the client has gone."""
+        try:
+            self.wfile.write(data)
+            self.wfile.flush()
+            return True
+        except OSError:
+            self.close_connection = True
+            return False
+
+    def trickle(self, body, piece, pieces):
+        """Sends piece bytes every PIECE_PERIOD: of body (None: digits without end), for
+        pieces pieces (None: until the server stops). Returns the bytes of body sent."""
+        sent = 0
+        count = 0
+        while not self.state.stopping.is_set() and (pieces is None or count < pieces):
+            if body is None:
+                data = b"9" * piece
+            else:
+                data = body[sent:sent + piece]
+                if not data:
+                    break
+            if not self.write_quietly(data):
+                break
+            sent += len(data)
+            count += 1
+            time.sleep(PIECE_PERIOD)
+        return sent
 
     def send_digits(self, count):
         block = b"9" * 65536
