@@ -112,7 +112,7 @@ int CCheckButton::OnControlLButtonUp(unsigned, CPoint point) {
     Activate();
     const int changed = ChangeState(Shown(1));
     // Last: the parent may remove this button in its handler.
-    SendMessageW(kClickCode, 0, 0);
+    SendMessageW(Notify::kClick, 0, 0);
     return changed;
 }
 
@@ -121,7 +121,7 @@ int CCheckButton::OnControlKeyDown(unsigned key, unsigned repeat, unsigned flags
     const bool space = key == kSpace && flags == 0 && m_hasFocus;
     if (!(accelerator || space) || !m_enabled) return 0;
     ActivateByKey();
-    SendMessageW(kKeyCode, 0, m_check);  // last, as for the click
+    SendMessageW(Notify::kKeyCheck, 0, m_check);  // last, as for the click
     return 1;
 }
 

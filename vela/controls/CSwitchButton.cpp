@@ -89,7 +89,7 @@ int CSwitchButton::OnControlLButtonUp(unsigned, CPoint point) {
     m_check = m_check ? 0 : 1;
     m_state = 1;
     UpdateControl(1, 0);  // the other value's slots
-    SendMessageW(kClickCode, 0, m_check);  // last: the parent may remove the switch
+    SendMessageW(Notify::kClick, 0, m_check);  // last: the parent may remove the switch
     return 1;
 }
 

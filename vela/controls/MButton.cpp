@@ -119,7 +119,7 @@ int MButton::OnControlLButtonDown(unsigned, CPoint point) {
     UseCursor(IDC_HAND);
     const int changed = ChangeState(StatePressed);
     // Last: the parent may end the dialog, or remove this button, in its handler.
-    SendMessageW(kPressCode, 0, 0);
+    SendMessageW(Notify::kPress, 0, 0);
     return changed;
 }
 
@@ -128,7 +128,7 @@ int MButton::OnControlLButtonUp(unsigned, CPoint point) {
     if (!m_rect.PtInRect(point)) return ChangeState(StateNormal);
     if (m_state != StatePressed) return ChangeState(StateHover);
     ChangeState(StateHover);
-    SendMessageW(kClickCode, 0, 0);  // last, as for the press
+    SendMessageW(Notify::kClick, 0, 0);  // last, as for the press
     return 1;
 }
 

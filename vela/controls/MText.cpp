@@ -7,9 +7,6 @@
 namespace Vela {
 namespace {
 
-const unsigned kScrollBarId = 1;
-const unsigned kScrollPositionCode = 8;
-
 std::wstring Text(const wchar_t* text) { return text != nullptr ? text : L""; }
 
 // The string alignment for an alignment value: centre, far, or near for any other value.
@@ -35,7 +32,7 @@ long MText::OnBaseMessage(unsigned long id, unsigned long code, unsigned long wP
 }
 
 long MText::OnMessage(unsigned id, unsigned code, unsigned, long) {
-    if (id == kScrollBarId && code == kScrollPositionCode && m_visible) UpdateControl(1, 0);
+    if (id == kVerticalBarId && code == Notify::kPosition && m_visible) UpdateControl(1, 0);
     return 0;
 }
 
@@ -44,7 +41,7 @@ void MText::SetControlRect(CRect rect) {
     if (!m_scroll) return;
     Base::LockScope lock(*m_controlLock);
     for (MControl* child : m_controls) {
-        if (child->GetControlID() == kScrollBarId) {
+        if (child->GetControlID() == kVerticalBarId) {
             child->SetRect(CRect(rect.right - m_scrollWidth, rect.top, rect.right, rect.bottom));
             break;
         }

@@ -146,7 +146,7 @@ int MenuItem::OnControlLButtonDown(unsigned, CPoint point) {
     m_pressed = 1;
     if (!m_checkable) return ChangeState(StateChecked);  // the pressed look
     const int changed = ChangeState(HoverLook());
-    SendMessageW(kCheckCode, static_cast<unsigned>(m_checked), 1);
+    SendMessageW(Notify::kCheckPress, static_cast<unsigned>(m_checked), 1);
     return changed;
 }
 
@@ -161,7 +161,7 @@ int MenuItem::OnControlLButtonUp(unsigned, CPoint point) {
     }
     const int changed = ChangeState(StateHover);
     // Last: the menu closes on it (and its owner may delete it).
-    if (pressed) SendMessageW(kClickCode, 0, 0);
+    if (pressed) SendMessageW(Notify::kClick, 0, 0);
     return changed;
 }
 

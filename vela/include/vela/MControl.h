@@ -38,6 +38,7 @@
 
 #include "vela/Geometry.h"
 #include "vela/MObject.h"
+#include "vela/Notify.h"
 #include "vela/VelaExport.h"
 
 namespace Vela {
@@ -232,7 +233,7 @@ protected:
     MObject* m_parent;     // not owned: gets repaint requests and notifications
     PaintManager* m_manager = nullptr;  // not owned
     ControlHost* m_host = nullptr;      // not owned: the same paint manager, as a host
-    unsigned m_id;         // 1 and 2 are a container's own vertical and horizontal scroll bar
+    unsigned m_id;         // kVerticalBarId and kHorizontalBarId: a container's own scroll bars
     CRect m_rect;          // window client coordinates
     int m_visible;
     int m_enabled;
@@ -257,8 +258,8 @@ protected:
     CacheDC m_animateDC;
     std::wstring m_tooltip;
     HCURSOR m_cursor = nullptr;  // shared system cursor, not owned
-    int m_dblClkNotify = 0;      // report double-clicks to the parent (code 3)
-    int m_keyNotify = 0;         // report routed keys to the parent (code 14)
+    int m_dblClkNotify = 0;      // report double-clicks to the parent (Notify::kDoubleClick)
+    int m_keyNotify = 0;         // report routed keys to the parent (Notify::kKey)
 
 private:
     // Deletes a child taken out of a list: off the host's timer lists, forgotten by the host
@@ -269,7 +270,7 @@ private:
     void SendUpdate(CRect rect, int update);
     bool OffHostThread() const;
     CPoint ChildPoint(const MControl* child, CPoint incoming, CPoint translated) const;
-    static bool IsOwnBar(const MControl* child);  // a container's own scroll bar (id 1 or 2)
+    static bool IsOwnBar(const MControl* child);  // a container's own scroll bar (ScrollBarId)
     void TakeHover(MControl* child);              // unless an own bar has it
     // A press makes the last visible, enabled, responding child under the point the hover child.
     void HoverChildUnderPress(CPoint incoming, CPoint translated);

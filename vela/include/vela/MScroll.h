@@ -6,7 +6,7 @@
 // the range when that is more); its length is page / range of the track (the bar less an
 // arrow at each end), at least 100 pixels where the track allows. A range of 0 or less
 // leaves the position 0, the thumb empty and the bar not scrollable. Moving the thumb
-// reports kPositionCode with wParam the new position.
+// reports Notify::kPosition with wParam the new position.
 #pragma once
 
 #include "vela/MControlFont.h"
@@ -16,7 +16,9 @@ namespace Vela {
 
 class VELA_API MScroll : public MControlFont {
 public:
-    enum Notification : unsigned { kPositionCode = 8 };  // wParam the position, lParam 0
+    // The code it sends to the parent (wParam the position, lParam 0): the name kept beside
+    // Notify's.
+    enum Notification : unsigned { kPositionCode = Notify::kPosition };
     enum ThumbState { ThumbNormal = 0, ThumbHover = 1, ThumbDragged = 2 };
 
     MScroll(MObject* parent, unsigned id, CRect rect, int visible);

@@ -7,9 +7,9 @@
 // colour; the icon strip's frame of the same index (frame 0 when the strip is shorter) is
 // centred in the text-indent area; the title is white from the text indent, grey in frame 3.
 //
-// Notifications to the parent (OnBaseMessage): a checkable item's press kCheckCode with
-// wParam its checked value before the press and lParam 1; an ordinary item's click kClickCode
-// (0, 0). On the release a checkable item turns checked when it has a group name, or toggles
+// Notifications to the parent (OnBaseMessage): a checkable item's press Notify::kCheckPress
+// with wParam its checked value before the press and lParam 1; an ordinary item's click
+// Notify::kClick (0, 0). On the release a checkable item turns checked when it has a group name, or toggles
 // when the group name is empty. A separator takes no input.
 //
 // The item keeps no group and opens no sub-menu itself (ResetGroupCheck and ShowPopupMenu do
@@ -30,7 +30,11 @@ class MenuWnd;
 
 class VELA_API MenuItem : public MControlFont {
 public:
-    enum Notification : unsigned { kClickCode = 2, kCheckCode = 7 };
+    // The codes it sends to the parent: names kept beside Notify's.
+    enum Notification : unsigned {
+        kClickCode = Notify::kClick,
+        kCheckCode = Notify::kCheckPress,
+    };
     enum State : int {
         StateNormal = 0, StateHover = 1, StateChecked = 2, StateDisabled = 3,
         StateCheckedHover = 6
