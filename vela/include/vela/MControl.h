@@ -207,28 +207,9 @@ protected:
     // A re-entrant lock that lives as long as the control (defined inside the library).
     class ListLock;
 
-    // A DC compatible with a paint target with a bitmap of a remembered size selected into
-    // it. Release selects the DC's first bitmap back, then deletes the DC and the bitmap.
-    class CacheDC {
-    public:
-        CacheDC() = default;
-        ~CacheDC() { Release(); }
-        CacheDC(const CacheDC&) = delete;
-        CacheDC& operator=(const CacheDC&) = delete;
-        void Create(HDC target, int width, int height);
-        void Release();
-        HDC dc() const { return m_dc; }
-        bool HasSize(int width, int height) const {
-            return width == m_width && height == m_height;
-        }
-
-    private:
-        HDC m_dc = nullptr;          // owned
-        HBITMAP m_bitmap = nullptr;  // owned, selected into m_dc
-        HGDIOBJ m_first = nullptr;   // not owned: the DC's own bitmap, selected back first
-        int m_width = 0;
-        int m_height = 0;
-    };
+    // A cached rendering: a DC compatible with a paint target with a bitmap of a remembered
+    // size selected into it (defined inside the library: controls/CacheDC.h).
+    class CacheDC;
 
     MObject* m_parent;     // not owned: gets repaint requests and notifications
     PaintManager* m_manager = nullptr;  // not owned
@@ -254,8 +235,8 @@ protected:
     std::unique_ptr<ListLock> m_areaLock;     // owned: guards m_areas
     std::unique_ptr<ListLock> m_controlLock;  // owned: guards m_controls
     MControl* m_hover = nullptr;  // not owned: member of m_controls taking mouse input
-    CacheDC m_memDC;
-    CacheDC m_animateDC;
+    std::unique_ptr<CacheDC> m_memDC;      // owned
+    std::unique_ptr<CacheDC> m_animateDC;  // owned
     std::wstring m_tooltip;
     HCURSOR m_cursor = nullptr;  // shared system cursor, not owned
     int m_dblClkNotify = 0;      // report double-clicks to the parent (Notify::kDoubleClick)
