@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "controls/ListLock.h"
+#include "controls/SlotPainting.h"
 
 namespace Vela {
 namespace {
@@ -108,12 +109,11 @@ int MText::GetVirtualHeight() { return 0; }
 // --- Painting --------------------------------------------------------------------------------
 
 int MText::DrawControl(HDC& target, CRect) {
-    const int w = m_rect.Width(), h = m_rect.Height();
-    if (!m_update) {
-        UpdateMemDC(target, w, h);
-        HDC mem = GetMemDC();
-        if (!m_textBack) ::BitBlt(mem, 0, 0, w, h, target, m_rect.left, m_rect.top, SRCCOPY);
-        Gdiplus::Graphics graphics(mem);
+    // With its text background the label fills itself; otherwise it lies over what is behind.
+    const SlotCache::Background background =
+        m_textBack ? SlotCache::kOwnBackground : SlotCache::kCopyBackground;
+    return SlotCache::Draw(*this, target, 1, 0, [this](HDC cache, int, CRect all) {
+        Gdiplus::Graphics graphics(cache);
         if (m_textBack) graphics.Clear(m_textBackColor);
         graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
         graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
@@ -131,11 +131,10 @@ int MText::DrawControl(HDC& target, CRect) {
         }
         // The font (and the family copy it uses) dies before the graphics object.
         std::unique_ptr<Gdiplus::Font> font = CreateTitleFont();
-        const Gdiplus::RectF layout(0, 0, Gdiplus::REAL(w), Gdiplus::REAL(h));
+        const Gdiplus::RectF layout(0, 0, Gdiplus::REAL(all.Width()),
+                                    Gdiplus::REAL(all.Height()));
         graphics.DrawString(m_title.c_str(), -1, font.get(), layout, &format, m_textBrush.get());
-    }
-    ::BitBlt(target, m_rect.left, m_rect.top, w, h, GetMemDC(), 0, 0, SRCCOPY);
-    return 1;
+    }, background);
 }
 
 }  // namespace Vela

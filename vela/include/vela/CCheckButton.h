@@ -59,8 +59,10 @@ protected:
     virtual void Activate();
     // What the space bar does to the value (a check box toggles it, when enabled).
     virtual void ActivateByKey();
-    // Renders the eight slots (each already holding what lies behind the button).
-    virtual void PaintSlots(HDC mem, int width, int height);
+    // The two layers of state slot in rect, its slot of the cache, which already holds what
+    // lies behind the button (see DrawControl): the glyph, then the title.
+    virtual void PaintGlyph(HDC cache, int slot, CRect rect);
+    virtual void PaintTitle(HDC cache, int slot, CRect rect);
 
     // The state base (0 normal, 1 hover, 2 pressed, 3 disabled) in the current value.
     int Shown(int base) const { return m_check ? base + kCheckedStates : base; }

@@ -55,6 +55,10 @@ protected:
     // Moves to state; a change asks for a repaint of the cached strip (update 0).
     // Returns whether the state changed.
     int ChangeState(int state);
+    // The two layers of state slot's look in rect, its slot of the cached strip (see
+    // DrawControl): its frame of the strip, then the title.
+    void PaintFrameSlot(HDC cache, int slot, CRect rect);
+    void PaintTitleSlot(HDC cache, int slot, CRect rect);
 
     int m_state = StateNormal;
     int m_frameSize = 8;

@@ -45,6 +45,7 @@ namespace Vela {
 
 class ControlHost;
 class PaintManager;
+class SlotCache;
 
 struct FS_POSITION_ITEM {
     int mode;     // 0 offset from an end, 1 offset from the middle, 2 percentage
@@ -243,6 +244,10 @@ protected:
     int m_keyNotify = 0;         // report routed keys to the parent (Notify::kKey)
 
 private:
+    // The cached-slot drawing of the concrete controls' DrawControl (inside the library:
+    // controls/SlotPainting.h) reads the update flag and the memory DC.
+    friend class SlotCache;
+
     // Deletes a child taken out of a list: off the host's timer lists, forgotten by the host
     // (ControlHost::ForgetControl), then deleted with its subtree.
     void DeleteChild(MControl* child);

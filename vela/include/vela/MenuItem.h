@@ -89,7 +89,12 @@ private:
     int RestLook() const;   // 2 for a checked checkable item, else 0
     int HoverLook() const;  // 6 for a checked checkable item, else 1
     int ChangeState(int state);  // 1 and a repaint when it changed
-    void PaintFrames(HDC mem, int width, int height);
+    // The layers of frame slot in rect, its slot of the cached strip, over the window
+    // background (see DrawControl): a separator's one; an item's hover fill, icon and title.
+    void PaintSeparator(HDC cache, CRect rect);
+    void PaintHover(HDC cache, int slot, CRect rect);
+    void PaintIcon(HDC cache, int slot, CRect rect);
+    void PaintTitle(HDC cache, int slot, CRect rect);
 
     int m_state = StateNormal;
     int m_checked = 0;
