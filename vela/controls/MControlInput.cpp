@@ -208,7 +208,9 @@ int MControl::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
 
     if (current->m_hover != nullptr && current->m_hover->OnKeyDown(key, repeat, flags)) return 1;
     auto notify = [&] {
-        if (current->m_keyNotify) current->SendMessageW(Notify::kKey, key, static_cast<long>(flags));
+        if (current->m_keyNotify) {
+            current->SendMessageW(Notify::kKey, key, static_cast<long>(flags));
+        }
     };
     if (current->OnControlKeyDown(key, repeat, flags)) {
         notify();

@@ -82,7 +82,9 @@ struct Sent {
     bool operator==(const Sent& o) const { return id == o.id && code == o.code; }
 };
 
-void PrintTo(const Sent& s, std::ostream* os) { *os << "(id " << s.id << ", code " << s.code << ")"; }
+void PrintTo(const Sent& s, std::ostream* os) {
+    *os << "(id " << s.id << ", code " << s.code << ")";
+}
 
 const CRect kRect(0, 0, 60, 20);
 const CPoint kIn(10, 10);

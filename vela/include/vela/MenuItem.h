@@ -9,8 +9,8 @@
 //
 // Notifications to the parent (OnBaseMessage): a checkable item's press Notify::kCheckPress
 // with wParam its checked value before the press and lParam 1; an ordinary item's click
-// Notify::kClick (0, 0). On the release a checkable item turns checked when it has a group name, or toggles
-// when the group name is empty. A separator takes no input.
+// Notify::kClick (0, 0). On the release a checkable item turns checked when it has a group
+// name, or toggles when the group name is empty. A separator takes no input.
 //
 // The item keeps no group and opens no sub-menu itself (ResetGroupCheck and ShowPopupMenu do
 // nothing): its owner does both, see MenuWnd.h.
