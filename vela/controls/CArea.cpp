@@ -1,5 +1,6 @@
 #include "vela/CArea.h"
 
+#include "controls/SlotPainting.h"
 #include "render/Handles.h"
 #include "vela/MRender.h"
 
@@ -30,35 +31,29 @@ void CArea::SetFrame(int frame, Gdiplus::Color color, int) {
 }
 
 int CArea::DrawControl(HDC& target, CRect) {
-    const int w = m_rect.Width(), h = m_rect.Height();
-    if (!m_update) {
-        UpdateMemDC(target, w, h);
-        HDC mem = GetMemDC();
-        ::BitBlt(mem, 0, 0, w, h, target, m_rect.left, m_rect.top, SRCCOPY);
+    return SlotCache::Draw(*this, target, 1, 0, [this](HDC cache, int, CRect all) {
+        const int w = all.Width(), h = all.Height();
         if (m_startTransparency != 0 || m_endTransparency != 0) {
             // A solid sheet of the colour, faded onto what lies behind row by row.
-            MemoryDC sheet(::CreateCompatibleDC(mem));
-            GdiObject<HBITMAP> bitmap(::CreateCompatibleBitmap(mem, w, h));
+            MemoryDC sheet(::CreateCompatibleDC(cache));
+            GdiObject<HBITMAP> bitmap(::CreateCompatibleBitmap(cache, w, h));
             Selection selected(sheet.get(), bitmap.get());  // deselected before both die
             HDC sheetDC = sheet.get();
             MRender::FillSolidRect(sheetDC, 0, 0, w, h, m_color);
-            const CRect all(0, 0, w, h);
-            MRender::DrawVerticalTransition(mem, sheetDC, all, all, m_startTransparency,
+            MRender::DrawVerticalTransition(cache, sheetDC, all, all, m_startTransparency,
                                             m_endTransparency);
+            return;
+        }
+        Gdiplus::Graphics graphics(cache);
+        Gdiplus::SolidBrush fill(AreaColor(m_color));
+        if (m_frame) {
+            Gdiplus::SolidBrush frame(m_frameColor);
+            graphics.FillRectangle(&frame, 0, 0, w, h);
+            graphics.FillRectangle(&fill, 1, 1, w - 2, h - 2);
         } else {
-            Gdiplus::Graphics graphics(mem);
-            Gdiplus::SolidBrush fill(AreaColor(m_color));
-            if (m_frame) {
-                Gdiplus::SolidBrush frame(m_frameColor);
-                graphics.FillRectangle(&frame, 0, 0, w, h);
-                graphics.FillRectangle(&fill, 1, 1, w - 2, h - 2);
-            } else {
-                graphics.FillRectangle(&fill, 0, 0, w, h);
-            }
-        }  // the graphics object is gone (and has drawn) before the copy below
-    }
-    ::BitBlt(target, m_rect.left, m_rect.top, w, h, GetMemDC(), 0, 0, SRCCOPY);
-    return 1;
+            graphics.FillRectangle(&fill, 0, 0, w, h);
+        }
+    });
 }
 
 }  // namespace Vela

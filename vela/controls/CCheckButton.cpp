@@ -112,7 +112,7 @@ int CCheckButton::OnControlLButtonUp(unsigned, CPoint point) {
     Activate();
     const int changed = ChangeState(Shown(1));
     // Last: the parent may remove this button in its handler.
-    SendMessageW(kClickCode, 0, 0);
+    SendMessageW(Notify::kClick, 0, 0);
     return changed;
 }
 
@@ -121,34 +121,30 @@ int CCheckButton::OnControlKeyDown(unsigned key, unsigned repeat, unsigned flags
     const bool space = key == kSpace && flags == 0 && m_hasFocus;
     if (!(accelerator || space) || !m_enabled) return 0;
     ActivateByKey();
-    SendMessageW(kKeyCode, 0, m_check);  // last, as for the click
+    SendMessageW(Notify::kKeyCheck, 0, m_check);  // last, as for the click
     return 1;
 }
 
 // --- Drawing ---------------------------------------------------------------------------------
 
 int CCheckButton::DrawControl(HDC& target, CRect) {
-    const int w = m_rect.Width(), h = m_rect.Height();
-    if (!m_update) {
-        UpdateMemDC(target, kStateCount * w, h);
-        HDC mem = GetMemDC();
-        for (int i = 0; i < kStateCount; ++i) {
-            ::BitBlt(mem, i * w, 0, w, h, target, m_rect.left, m_rect.top, SRCCOPY);
-        }
-        PaintSlots(mem, w, h);
-    }
-    ::BitBlt(target, m_rect.left, m_rect.top, w, h, GetMemDC(), w * m_state, 0, SRCCOPY);
-    return 1;
+    return SlotCache::Draw(*this, target, kStateCount, m_state,
+                           {[this](HDC cache, int i, CRect slot) { PaintGlyph(cache, i, slot); },
+                            [this](HDC cache, int i, CRect slot) { PaintTitle(cache, i, slot); }});
 }
 
-void CCheckButton::PaintSlots(HDC mem, int w, int h) {
-    Gdiplus::Graphics graphics(mem);
-    for (int i = 0; i < kStateCount; ++i) {
-        DrawStripFrame(graphics, m_image, m_frameWidth, m_frameHeight, i,
-                       CRect(i * w, (h - m_frameHeight) / 2, i * w + m_frameWidth,
-                             (h - m_frameHeight) / 2 + m_frameHeight));
-    }
+// Frame i of the strip at its own size at the slot's left, centred vertically.
+void CCheckButton::PaintGlyph(HDC cache, int i, CRect slot) {
+    Gdiplus::Graphics graphics(cache);
+    const int top = (slot.Height() - m_frameHeight) / 2;
+    DrawStripFrame(graphics, m_image, m_frameWidth, m_frameHeight, i,
+                   CRect(slot.left, top, slot.left + m_frameWidth, top + m_frameHeight));
+}
+
+// The title 8 pixels right of the glyph, centred vertically, grey when disabled.
+void CCheckButton::PaintTitle(HDC cache, int i, CRect slot) {
     if (m_title.empty()) return;
+    Gdiplus::Graphics graphics(cache);
     graphics.SetTextRenderingHint(m_textHint);
     Gdiplus::StringFormat format;
     format.SetAlignment(Gdiplus::StringAlignmentNear);
@@ -157,13 +153,12 @@ void CCheckButton::PaintSlots(HDC mem, int w, int h) {
                           Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
     std::unique_ptr<Gdiplus::Font> font = CreateTitleFont();
     Gdiplus::SolidBrush grey{Gdiplus::Color(kDisabledTitle)};
-    for (int i = 0; i < kStateCount; ++i) {
-        const Gdiplus::RectF layout(Gdiplus::REAL(i * w + m_frameWidth + 8), 0,
-                                    Gdiplus::REAL(w - m_frameWidth - 8), Gdiplus::REAL(h));
-        const Gdiplus::Brush* brush =
-            Disabled(i) ? static_cast<Gdiplus::Brush*>(&grey) : m_textBrush.get();
-        graphics.DrawString(m_title.c_str(), -1, font.get(), layout, &format, brush);
-    }
+    const Gdiplus::RectF layout(Gdiplus::REAL(slot.left + m_frameWidth + 8), 0,
+                                Gdiplus::REAL(slot.Width() - m_frameWidth - 8),
+                                Gdiplus::REAL(slot.Height()));
+    const Gdiplus::Brush* brush =
+        Disabled(i) ? static_cast<Gdiplus::Brush*>(&grey) : m_textBrush.get();
+    graphics.DrawString(m_title.c_str(), -1, font.get(), layout, &format, brush);
 }
 
 }  // namespace Vela

@@ -73,25 +73,29 @@ void CRadioButton::ActivateByKey() {
     if (!was || moved) UpdateControl(0, 0);  // only when visible
 }
 
-// The glyph at the library's scale, the title with GDI text output.
-void CRadioButton::PaintSlots(HDC mem, int w, int h) {
-    const float scale = Manager::GetScaleValue();
-    const int gw = static_cast<int>(m_frameWidth * scale);
-    const int gh = static_cast<int>(m_frameHeight * scale);
-    {
-        Gdiplus::Graphics graphics(mem);
-        for (int i = 0; i < kStateCount; ++i) {
-            DrawStripFrame(graphics, m_image, m_frameWidth, m_frameHeight, i,
-                           CRect(i * w, (h - gh) / 2, i * w + gw, (h - gh) / 2 + gh));
-        }
-    }  // the graphics object has drawn the glyphs before GDI writes the titles
+// The glyph at the library's scale, centred vertically.
+void CRadioButton::PaintGlyph(HDC cache, int i, CRect slot) {
+    const CSize glyph = GlyphSize();
+    const int top = (slot.Height() - glyph.cy) / 2;
+    Gdiplus::Graphics graphics(cache);
+    DrawStripFrame(graphics, m_image, m_frameWidth, m_frameHeight, i,
+                   CRect(slot.left, top, slot.left + glyph.cx, top + glyph.cy));
+}
+
+// The title with GDI text output, beside the scaled glyph and as high as it.
+void CRadioButton::PaintTitle(HDC cache, int i, CRect slot) {
     if (m_title.empty()) return;
+    const CSize glyph = GlyphSize();
+    const int top = (slot.Height() - glyph.cy) / 2;
     const unsigned format = DT_SINGLELINE | DT_WORD_ELLIPSIS | m_hAlign | m_vAlign;
-    for (int i = 0; i < kStateCount; ++i) {
-        CRect box(i * w + gw + 8, (h - gh) / 2, i * w + w, (h - gh) / 2 + gh);
-        const COLORREF color = (i == 3 || i == 7) ? kDisabledTitle : Gdi(m_textColor);
-        MRender::DrawTextW(mem, box, m_title.c_str(), color, GetGDIFont(), format);
-    }
+    CRect box(slot.left + glyph.cx + 8, top, slot.right, top + glyph.cy);
+    const COLORREF color = (i == 3 || i == 7) ? kDisabledTitle : Gdi(m_textColor);
+    MRender::DrawTextW(cache, box, m_title.c_str(), color, GetGDIFont(), format);
+}
+
+CSize CRadioButton::GlyphSize() const {
+    const float scale = Manager::GetScaleValue();
+    return CSize(static_cast<int>(m_frameWidth * scale), static_cast<int>(m_frameHeight * scale));
 }
 
 }  // namespace Vela

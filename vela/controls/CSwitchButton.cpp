@@ -89,34 +89,25 @@ int CSwitchButton::OnControlLButtonUp(unsigned, CPoint point) {
     m_check = m_check ? 0 : 1;
     m_state = 1;
     UpdateControl(1, 0);  // the other value's slots
-    SendMessageW(kClickCode, 0, m_check);  // last: the parent may remove the switch
+    SendMessageW(Notify::kClick, 0, m_check);  // last: the parent may remove the switch
     return 1;
 }
 
 int CSwitchButton::OnControlKeyDown(unsigned, unsigned, unsigned) { return 0; }
 
+// The four states of the current value: the on frame over the whole slot, the off frame at
+// its own size at the slot's left, centred vertically.
 int CSwitchButton::DrawControl(HDC& target, CRect) {
-    const int w = m_rect.Width(), h = m_rect.Height();
-    if (!m_update) {
-        UpdateMemDC(target, kStates * w, h);
-        HDC mem = GetMemDC();
-        for (int i = 0; i < kStates; ++i) {
-            ::BitBlt(mem, i * w, 0, w, h, target, m_rect.left, m_rect.top, SRCCOPY);
+    return SlotCache::Draw(*this, target, kStates, m_state, [this](HDC cache, int i, CRect slot) {
+        Gdiplus::Graphics graphics(cache);
+        if (m_check) {
+            DrawStripFrame(graphics, m_on.get(), m_onWidth, m_onHeight, i, slot);
+        } else {
+            const int top = (slot.Height() - m_offHeight) / 2;
+            DrawStripFrame(graphics, m_off.get(), m_offWidth, m_offHeight, i,
+                           CRect(slot.left, top, slot.left + m_offWidth, top + m_offHeight));
         }
-        Gdiplus::Graphics graphics(mem);
-        for (int i = 0; i < kStates; ++i) {
-            if (m_check) {
-                DrawStripFrame(graphics, m_on.get(), m_onWidth, m_onHeight, i,
-                               CRect(i * w, 0, i * w + w, h));
-            } else {
-                const int top = (h - m_offHeight) / 2;
-                DrawStripFrame(graphics, m_off.get(), m_offWidth, m_offHeight, i,
-                               CRect(i * w, top, i * w + m_offWidth, top + m_offHeight));
-            }
-        }
-    }  // the graphics object has drawn every slot before one is copied out
-    ::BitBlt(target, m_rect.left, m_rect.top, w, h, GetMemDC(), w * m_state, 0, SRCCOPY);
-    return 1;
+    });
 }
 
 }  // namespace Vela

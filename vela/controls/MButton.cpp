@@ -1,5 +1,6 @@
 #include "vela/MButton.h"
 
+#include "controls/SlotPainting.h"
 #include "core/SkinFolder.h"
 #include "vela/MRender.h"
 #include "vela/Manager.h"
@@ -40,53 +41,46 @@ int MButton::SetIconImage(const wchar_t* name, int count) {
 }
 
 int MButton::DrawControl(HDC& target, CRect) {
-    const int w = m_rect.Width(), h = m_rect.Height();
-    if (!m_update) {
-        // One slot per state: state i at x = i * w.
-        UpdateMemDC(target, kStates * w, h);
-        HDC mem = GetMemDC();
-        // Order matters: every slot gets what lies behind the button by GDI before the
-        // graphics object below starts drawing into the same DC.
-        for (int i = 0; i < kStates; ++i) {
-            ::BitBlt(mem, i * w, 0, w, h, target, m_rect.left, m_rect.top, SRCCOPY);
-        }
-        if (!m_title.empty()) ::SetBkMode(mem, TRANSPARENT);
-        Gdiplus::Graphics graphics(mem);
-        const int imageWidth = m_image != nullptr ? static_cast<int>(m_image->GetWidth()) : 0;
-        for (int i = 0; i < kStates; ++i) {
-            // A strip with fewer frames leaves the later slots without an image.
-            if (m_image == nullptr || m_frameWidth * (i + 1) > imageWidth) continue;
-            MRender::DrawImageFrame(graphics, m_image, CRect(i * w, 0, i * w + w, h),
-                                    m_frameWidth * i, 0, m_frameWidth, m_frameHeight,
-                                    m_frameSize);
-        }
-        if (!m_title.empty()) {
-            graphics.SetTextRenderingHint(m_textHint);
-            Gdiplus::StringFormat format;
-            format.SetAlignment(Gdiplus::StringAlignmentCenter);
-            format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-            format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap |
-                                  Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
-            std::unique_ptr<Gdiplus::Font> font = CreateTitleFont();
-            Gdiplus::SolidBrush grey{Gdiplus::Color(kDisabledTitle)};
-            for (int i = 0; i < kStates; ++i) {
-                const int p = i == StatePressed ? 1 : 0;  // the pressed title sits 1 px lower
-                const Gdiplus::RectF layout =
-                    m_textRect.IsEmpty()
-                        ? Gdiplus::RectF(Gdiplus::REAL(i * w + p), Gdiplus::REAL(p),
-                                         Gdiplus::REAL(w), Gdiplus::REAL(h))
-                        : Gdiplus::RectF(Gdiplus::REAL(i * w + m_textRect.left + p),
-                                         Gdiplus::REAL(m_textRect.top + p),
-                                         Gdiplus::REAL(m_textRect.Width()),
-                                         Gdiplus::REAL(m_textRect.Height()));
-                const Gdiplus::Brush* brush =
-                    i == StateDisabled ? static_cast<Gdiplus::Brush*>(&grey) : m_textBrush.get();
-                graphics.DrawString(m_title.c_str(), -1, font.get(), layout, &format, brush);
-            }
-        }
-    }  // the graphics object has drawn everything before the slot is copied out
-    ::BitBlt(target, m_rect.left, m_rect.top, w, h, GetMemDC(), w * m_state, 0, SRCCOPY);
-    return 1;
+    return SlotCache::Draw(
+        *this, target, kStates, m_state,
+        {[this](HDC cache, int i, CRect slot) { PaintFrameSlot(cache, i, slot); },
+         [this](HDC cache, int i, CRect slot) { PaintTitleSlot(cache, i, slot); }});
+}
+
+// Frame i of the strip in nine parts; a strip with fewer frames leaves the slot without one.
+void MButton::PaintFrameSlot(HDC cache, int i, CRect slot) {
+    const int imageWidth = m_image != nullptr ? static_cast<int>(m_image->GetWidth()) : 0;
+    if (m_image == nullptr || m_frameWidth * (i + 1) > imageWidth) return;
+    Gdiplus::Graphics graphics(cache);
+    MRender::DrawImageFrame(graphics, m_image, slot, m_frameWidth * i, 0, m_frameWidth,
+                            m_frameHeight, m_frameSize);
+}
+
+// The title centred, one pixel right and down when pressed, grey when disabled.
+void MButton::PaintTitleSlot(HDC cache, int i, CRect slot) {
+    if (m_title.empty()) return;
+    ::SetBkMode(cache, TRANSPARENT);
+    Gdiplus::Graphics graphics(cache);
+    graphics.SetTextRenderingHint(m_textHint);
+    Gdiplus::StringFormat format;
+    format.SetAlignment(Gdiplus::StringAlignmentCenter);
+    format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+    format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap |
+                          Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
+    std::unique_ptr<Gdiplus::Font> font = CreateTitleFont();
+    const int p = i == StatePressed ? 1 : 0;  // the pressed title sits 1 px lower
+    const Gdiplus::RectF layout =
+        m_textRect.IsEmpty()
+            ? Gdiplus::RectF(Gdiplus::REAL(slot.left + p), Gdiplus::REAL(p),
+                             Gdiplus::REAL(slot.Width()), Gdiplus::REAL(slot.Height()))
+            : Gdiplus::RectF(Gdiplus::REAL(slot.left + m_textRect.left + p),
+                             Gdiplus::REAL(m_textRect.top + p),
+                             Gdiplus::REAL(m_textRect.Width()),
+                             Gdiplus::REAL(m_textRect.Height()));
+    Gdiplus::SolidBrush grey{Gdiplus::Color(kDisabledTitle)};
+    const Gdiplus::Brush* brush =
+        i == StateDisabled ? static_cast<Gdiplus::Brush*>(&grey) : m_textBrush.get();
+    graphics.DrawString(m_title.c_str(), -1, font.get(), layout, &format, brush);
 }
 
 // --- States ----------------------------------------------------------------------------------
@@ -119,7 +113,7 @@ int MButton::OnControlLButtonDown(unsigned, CPoint point) {
     UseCursor(IDC_HAND);
     const int changed = ChangeState(StatePressed);
     // Last: the parent may end the dialog, or remove this button, in its handler.
-    SendMessageW(kPressCode, 0, 0);
+    SendMessageW(Notify::kPress, 0, 0);
     return changed;
 }
 
@@ -128,7 +122,7 @@ int MButton::OnControlLButtonUp(unsigned, CPoint point) {
     if (!m_rect.PtInRect(point)) return ChangeState(StateNormal);
     if (m_state != StatePressed) return ChangeState(StateHover);
     ChangeState(StateHover);
-    SendMessageW(kClickCode, 0, 0);  // last, as for the press
+    SendMessageW(Notify::kClick, 0, 0);  // last, as for the press
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/CacheDC.h"
 #include "controls/ListLock.h"
 #include "vela/ControlHost.h"
 
@@ -19,6 +20,8 @@ MControl::MControl(MObject* parent, unsigned id, CRect rect, int visible, int en
       m_response(response),
       m_areaLock(std::make_unique<ListLock>()),
       m_controlLock(std::make_unique<ListLock>()),
+      m_memDC(std::make_unique<CacheDC>()),
+      m_animateDC(std::make_unique<CacheDC>()),
       m_pendingLock(std::make_unique<ListLock>()) {}
 
 MControl::~MControl() {

@@ -7,9 +7,6 @@
 namespace Vela {
 namespace {
 
-const unsigned kDoubleClickCode = 3;
-const unsigned kKeyCode = 14;
-
 // The lParam of a notification that carries a point: its address.
 long PointAddress(CPoint* point) {
     return static_cast<long>(reinterpret_cast<LONG_PTR>(point));
@@ -17,7 +14,7 @@ long PointAddress(CPoint* point) {
 
 }  // namespace
 
-// A container's own scroll bars (ids 1 and 2) are not scrolled with its content: they get the
+// A container's own scroll bars (ScrollBarId) are not scrolled with its content: they get the
 // point as it came in, everything else the translated one.
 CPoint MControl::ChildPoint(const MControl* child, CPoint incoming, CPoint translated) const {
     return IsOwnBar(child) ? incoming : translated;
@@ -25,7 +22,9 @@ CPoint MControl::ChildPoint(const MControl* child, CPoint incoming, CPoint trans
 
 // The bars lie over the content's edge: where one of them is, it takes the mouse, also when
 // a child of the content (after the bars in the list) reaches under it.
-bool MControl::IsOwnBar(const MControl* child) { return child->m_id == 1 || child->m_id == 2; }
+bool MControl::IsOwnBar(const MControl* child) {
+    return child->m_id == kVerticalBarId || child->m_id == kHorizontalBarId;
+}
 
 void MControl::TakeHover(MControl* child) {
     if (m_hover == nullptr || !IsOwnBar(m_hover)) m_hover = child;
@@ -127,7 +126,7 @@ int MControl::OnLButtonDblClk(unsigned flags, CPoint point) {
         // Without the double-click flag a double-click is a second press.
         if (!m_dblClk) return OnControlLButtonDown(flags, translated);
         if (m_dblClkNotify && m_rect.PtInRect(translated)) {
-            SendMessageW(kDoubleClickCode, flags, PointAddress(&translated));
+            SendMessageW(Notify::kDoubleClick, flags, PointAddress(&translated));
         }
         return OnControlLButtonDblClk(flags, translated);
     }
@@ -209,7 +208,9 @@ int MControl::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
 
     if (current->m_hover != nullptr && current->m_hover->OnKeyDown(key, repeat, flags)) return 1;
     auto notify = [&] {
-        if (current->m_keyNotify) current->SendMessageW(kKeyCode, key, static_cast<long>(flags));
+        if (current->m_keyNotify) {
+            current->SendMessageW(Notify::kKey, key, static_cast<long>(flags));
+        }
     };
     if (current->OnControlKeyDown(key, repeat, flags)) {
         notify();

@@ -1,43 +1,25 @@
 // MControl: the cached renderings and the painting order of a control and its children.
 #include "vela/MControl.h"
 
+#include "controls/CacheDC.h"
 #include "controls/ListLock.h"
 #include "render/Rects.h"
 
 namespace Vela {
 
-void MControl::CacheDC::Create(HDC target, int width, int height) {
-    Release();
-    m_width = width;
-    m_height = height;
-    m_dc = ::CreateCompatibleDC(target);
-    m_bitmap = ::CreateCompatibleBitmap(target, width, height);
-    if (m_dc != nullptr && m_bitmap != nullptr) m_first = ::SelectObject(m_dc, m_bitmap);
-}
-
-void MControl::CacheDC::Release() {
-    // The bitmap must be out of the DC before either is deleted.
-    if (m_dc != nullptr && m_first != nullptr) ::SelectObject(m_dc, m_first);
-    if (m_dc != nullptr) ::DeleteDC(m_dc);
-    if (m_bitmap != nullptr) ::DeleteObject(m_bitmap);
-    m_dc = nullptr;
-    m_bitmap = nullptr;
-    m_first = nullptr;
-}
-
 void MControl::UpdateMemDC(HDC& target, int width, int height) {
     m_update = 1;
-    if (m_memDC.HasSize(width, height)) return;
-    m_memDC.Create(target, width, height);
+    if (m_memDC->HasSize(width, height)) return;
+    m_memDC->Create(target, width, height);
 }
 
 void MControl::UpdateAnimateDC(HDC& target, int width, int height) {
-    m_animateDC.Create(target, width, height);
+    m_animateDC->Create(target, width, height);
     m_animate = 1;
 }
 
-HDC MControl::GetMemDC() const { return m_memDC.dc(); }
-HDC MControl::GetAnimateDC() const { return m_animateDC.dc(); }
+HDC MControl::GetMemDC() const { return m_memDC->dc(); }
+HDC MControl::GetAnimateDC() const { return m_animateDC->dc(); }
 
 int MControl::Draw(HDC& target, CRect clip) {
     if (!m_visible || !Intersects(clip, m_rect)) return 0;

@@ -40,8 +40,8 @@ int Offset(int virtualSize, int visible, int position, int range) {
 
 MPanel::MPanel(MObject* parent, unsigned id, CRect rect, int visible)
     : MControlFont(parent, id, rect, nullptr, visible, 1, 1),
-      m_vertical(new CScrollVertical(this, 1, CRect(-5, 0, 0, 0), 1)),
-      m_horizontal(new CScrollHorizontal(this, 2, CRect(0, -5, 0, 0), 1)) {
+      m_vertical(new CScrollVertical(this, kVerticalBarId, CRect(-5, 0, 0, 0), 1)),
+      m_horizontal(new CScrollHorizontal(this, kHorizontalBarId, CRect(0, -5, 0, 0), 1)) {
     m_dblClk = 1;
     Base::LockScope lock(*m_controlLock);
     m_controls.push_back(m_vertical);
@@ -214,7 +214,7 @@ long MPanel::OnBaseMessage(unsigned long id, unsigned long code, unsigned long w
 }
 
 long MPanel::OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam) {
-    if (code == MScroll::kPositionCode && (id == 1 || id == 2)) {
+    if (code == Notify::kPosition && (id == kVerticalBarId || id == kHorizontalBarId)) {
         SetUpdate(0, 0);  // the content in view at the new position
         UpdateControl(1, 0);
     }

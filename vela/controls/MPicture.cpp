@@ -1,9 +1,10 @@
 #include "vela/MPicture.h"
 
-#include "core/SkinFolder.h"
 #include <algorithm>
 #include <utility>
 
+#include "controls/SlotPainting.h"
+#include "core/SkinFolder.h"
 #include "vela/MRender.h"
 #include "vela/Manager.h"
 
@@ -89,46 +90,40 @@ void MPicture::DrawTiles(Gdiplus::Graphics& graphics, int w, int h) {
 }
 
 int MPicture::DrawControl(HDC& target, CRect) {
-    const int w = m_rect.Width(), h = m_rect.Height();
-    if (!m_update) {
-        UpdateMemDC(target, w, h);
-        ::BitBlt(GetMemDC(), 0, 0, w, h, target, m_rect.left, m_rect.top, SRCCOPY);
-        if (m_image != nullptr) {
-            Gdiplus::Graphics graphics(GetMemDC());
-            const int fw = m_frameWidth, fh = m_frameHeight;
-            const CRect all(0, 0, w, h);
-            switch (m_showMode) {
-            case ShowModeNormal: {
-                const int x = m_hAlign == 0 ? 0 : m_hAlign == 2 ? w - fw : (w - fw) / 2;
-                const int y = m_vAlign == 0 ? 0 : m_vAlign == 8 ? h - fh : (h - fh) / 2;
-                graphics.DrawImage(m_image, Gdiplus::Rect(x, y, fw, fh), 0, 0, fw, fh,
-                                   Gdiplus::UnitPixel);
-                break;
-            }
-            case ShowModeTile:
-                DrawTiles(graphics, w, h);
-                break;
-            case ShowModeStretch:
-                graphics.DrawImage(m_image, Gdiplus::Rect(0, 0, w, h), 0, 0, fw, fh,
-                                   Gdiplus::UnitPixel);
-                break;
-            case ShowModeFrame:
-                MRender::DrawImageFrame(graphics, m_image, all, 0, 0, fw, fh, m_frameBorder);
-                break;
-            case ShowModeFrameMID:
-                MRender::DrawImageFrameMID(graphics, m_image, all, 0, 0, fw, fh, m_midLeft,
-                                           m_midTop, m_midRight, m_midBottom);
-                break;
-            case ShowModeCustom:
-                graphics.DrawImage(m_image, Gdiplus::Rect(0, 0, w, h), m_customRect.left,
-                                   m_customRect.top, m_customRect.Width(),
-                                   m_customRect.Height(), Gdiplus::UnitPixel);
-                break;
-            }
-        }  // the graphics object has drawn into the memory DC before the copy below
-    }
-    ::BitBlt(target, m_rect.left, m_rect.top, w, h, GetMemDC(), 0, 0, SRCCOPY);
-    return 1;
+    return SlotCache::Draw(*this, target, 1, 0, [this](HDC cache, int, CRect all) {
+        if (m_image == nullptr) return;
+        Gdiplus::Graphics graphics(cache);
+        const int w = all.Width(), h = all.Height();
+        const int fw = m_frameWidth, fh = m_frameHeight;
+        switch (m_showMode) {
+        case ShowModeNormal: {
+            const int x = m_hAlign == 0 ? 0 : m_hAlign == 2 ? w - fw : (w - fw) / 2;
+            const int y = m_vAlign == 0 ? 0 : m_vAlign == 8 ? h - fh : (h - fh) / 2;
+            graphics.DrawImage(m_image, Gdiplus::Rect(x, y, fw, fh), 0, 0, fw, fh,
+                               Gdiplus::UnitPixel);
+            break;
+        }
+        case ShowModeTile:
+            DrawTiles(graphics, w, h);
+            break;
+        case ShowModeStretch:
+            graphics.DrawImage(m_image, Gdiplus::Rect(0, 0, w, h), 0, 0, fw, fh,
+                               Gdiplus::UnitPixel);
+            break;
+        case ShowModeFrame:
+            MRender::DrawImageFrame(graphics, m_image, all, 0, 0, fw, fh, m_frameBorder);
+            break;
+        case ShowModeFrameMID:
+            MRender::DrawImageFrameMID(graphics, m_image, all, 0, 0, fw, fh, m_midLeft,
+                                       m_midTop, m_midRight, m_midBottom);
+            break;
+        case ShowModeCustom:
+            graphics.DrawImage(m_image, Gdiplus::Rect(0, 0, w, h), m_customRect.left,
+                               m_customRect.top, m_customRect.Width(),
+                               m_customRect.Height(), Gdiplus::UnitPixel);
+            break;
+        }
+    });
 }
 
 }  // namespace Vela

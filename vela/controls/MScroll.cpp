@@ -163,7 +163,7 @@ int MScroll::MoveThumb(int d) {
         0, std::min(m_range, MulDiv64(ThumbLow() - low - m_arrowSize, m_range, track - thumb)));
     m_changing = 1;
     UpdateControl(1, 0);  // only when visible
-    SendMessageW(kPositionCode, static_cast<unsigned>(m_position), 0);
+    SendMessageW(Notify::kPosition, static_cast<unsigned>(m_position), 0);
     m_changing = 0;
     return d;
 }

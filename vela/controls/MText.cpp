@@ -3,12 +3,10 @@
 #include <memory>
 
 #include "controls/ListLock.h"
+#include "controls/SlotPainting.h"
 
 namespace Vela {
 namespace {
-
-const unsigned kScrollBarId = 1;
-const unsigned kScrollPositionCode = 8;
 
 std::wstring Text(const wchar_t* text) { return text != nullptr ? text : L""; }
 
@@ -35,7 +33,7 @@ long MText::OnBaseMessage(unsigned long id, unsigned long code, unsigned long wP
 }
 
 long MText::OnMessage(unsigned id, unsigned code, unsigned, long) {
-    if (id == kScrollBarId && code == kScrollPositionCode && m_visible) UpdateControl(1, 0);
+    if (id == kVerticalBarId && code == Notify::kPosition && m_visible) UpdateControl(1, 0);
     return 0;
 }
 
@@ -44,7 +42,7 @@ void MText::SetControlRect(CRect rect) {
     if (!m_scroll) return;
     Base::LockScope lock(*m_controlLock);
     for (MControl* child : m_controls) {
-        if (child->GetControlID() == kScrollBarId) {
+        if (child->GetControlID() == kVerticalBarId) {
             child->SetRect(CRect(rect.right - m_scrollWidth, rect.top, rect.right, rect.bottom));
             break;
         }
@@ -111,12 +109,11 @@ int MText::GetVirtualHeight() { return 0; }
 // --- Painting --------------------------------------------------------------------------------
 
 int MText::DrawControl(HDC& target, CRect) {
-    const int w = m_rect.Width(), h = m_rect.Height();
-    if (!m_update) {
-        UpdateMemDC(target, w, h);
-        HDC mem = GetMemDC();
-        if (!m_textBack) ::BitBlt(mem, 0, 0, w, h, target, m_rect.left, m_rect.top, SRCCOPY);
-        Gdiplus::Graphics graphics(mem);
+    // With its text background the label fills itself; otherwise it lies over what is behind.
+    const SlotCache::Background background =
+        m_textBack ? SlotCache::kOwnBackground : SlotCache::kCopyBackground;
+    return SlotCache::Draw(*this, target, 1, 0, [this](HDC cache, int, CRect all) {
+        Gdiplus::Graphics graphics(cache);
         if (m_textBack) graphics.Clear(m_textBackColor);
         graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
         graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
@@ -134,11 +131,10 @@ int MText::DrawControl(HDC& target, CRect) {
         }
         // The font (and the family copy it uses) dies before the graphics object.
         std::unique_ptr<Gdiplus::Font> font = CreateTitleFont();
-        const Gdiplus::RectF layout(0, 0, Gdiplus::REAL(w), Gdiplus::REAL(h));
+        const Gdiplus::RectF layout(0, 0, Gdiplus::REAL(all.Width()),
+                                    Gdiplus::REAL(all.Height()));
         graphics.DrawString(m_title.c_str(), -1, font.get(), layout, &format, m_textBrush.get());
-    }
-    ::BitBlt(target, m_rect.left, m_rect.top, w, h, GetMemDC(), 0, 0, SRCCOPY);
-    return 1;
+    }, background);
 }
 
 }  // namespace Vela

@@ -146,7 +146,7 @@ int MenuItem::OnControlLButtonDown(unsigned, CPoint point) {
     m_pressed = 1;
     if (!m_checkable) return ChangeState(StateChecked);  // the pressed look
     const int changed = ChangeState(HoverLook());
-    SendMessageW(kCheckCode, static_cast<unsigned>(m_checked), 1);
+    SendMessageW(Notify::kCheckPress, static_cast<unsigned>(m_checked), 1);
     return changed;
 }
 
@@ -161,58 +161,65 @@ int MenuItem::OnControlLButtonUp(unsigned, CPoint point) {
     }
     const int changed = ChangeState(StateHover);
     // Last: the menu closes on it (and its owner may delete it).
-    if (pressed) SendMessageW(kClickCode, 0, 0);
+    if (pressed) SendMessageW(Notify::kClick, 0, 0);
     return changed;
 }
 
 // --- Drawing ---------------------------------------------------------------------------------
 
+// Every frame starts from the window background under the item.
 int MenuItem::DrawControl(HDC& target, CRect) {
-    const int w = m_rect.Width(), h = m_rect.Height();
-    if (w <= 0 || h <= 0) return 1;
     const int frames = FrameCount();
-    if (!m_update) {
-        UpdateMemDC(target, frames * w, h);
-        HDC mem = GetMemDC();
-        // Every frame starts from the window background under the item.
-        for (int i = 0; i < frames; ++i) {
-            ::BitBlt(mem, i * w, 0, w, h, target, m_rect.left, m_rect.top, SRCCOPY);
-        }
-        PaintFrames(mem, w, h);
-    }
     const int shown = m_state < frames ? m_state : 0;
-    ::BitBlt(target, m_rect.left, m_rect.top, w, h, GetMemDC(), w * shown, 0, SRCCOPY);
-    return 1;
+    if (m_separator) {
+        return SlotCache::Draw(*this, target, frames, shown,
+                               [this](HDC cache, int, CRect slot) { PaintSeparator(cache, slot); });
+    }
+    return SlotCache::Draw(
+        *this, target, frames, shown,
+        {[this](HDC cache, int i, CRect slot) { PaintHover(cache, i, slot); },
+         [this](HDC cache, int i, CRect slot) { PaintIcon(cache, i, slot); },
+         [this](HDC cache, int i, CRect slot) { PaintTitle(cache, i, slot); }});
 }
 
-void MenuItem::PaintFrames(HDC mem, int w, int h) {
-    Gdiplus::Graphics graphics(mem);
-    if (m_separator) {
-        if (m_image != nullptr) {
-            DrawStripFrame(graphics, m_image, m_frameWidth, m_frameHeight, 0, CRect(0, 0, w, h));
-        } else {
-            Gdiplus::SolidBrush line{Gdiplus::Color(kSeparatorLine)};
-            graphics.FillRectangle(&line, 0, 0, w, h);
-        }
+// The separator's image stretched over it, or without one a faint line.
+void MenuItem::PaintSeparator(HDC cache, CRect slot) {
+    Gdiplus::Graphics graphics(cache);
+    if (m_image != nullptr) {
+        DrawStripFrame(graphics, m_image, m_frameWidth, m_frameHeight, 0, slot);
         return;
     }
-    const int frames = FrameCount();
+    Gdiplus::SolidBrush line{Gdiplus::Color(kSeparatorLine)};
+    graphics.FillRectangle(&line, slot.left, 0, slot.Width(), slot.Height());
+}
+
+// Frames 1 and 6, and frame 2 of an ordinary item, are filled with the hover colour.
+void MenuItem::PaintHover(HDC cache, int i, CRect slot) {
+    const bool filled =
+        i == StateHover || i == StateCheckedHover || (i == StateChecked && !m_checkable);
+    if (!filled) return;
+    Gdiplus::Graphics graphics(cache);
     Gdiplus::SolidBrush hover(m_hoverColor);
-    for (int i = 0; i < frames; ++i) {
-        const bool filled = i == StateHover || i == StateCheckedHover ||
-                            (i == StateChecked && !m_checkable);
-        if (filled) graphics.FillRectangle(&hover, i * w, 0, w, h);
-    }
-    // The icon: its frame of the state, centred in the text-indent area.
+    graphics.FillRectangle(&hover, slot.left, 0, slot.Width(), slot.Height());
+}
+
+// The icon's frame of the state (frame 0 when the strip is shorter), centred in the
+// text-indent area.
+void MenuItem::PaintIcon(HDC cache, int i, CRect slot) {
+    if (m_image == nullptr) return;
     const int iconWidth = m_iconWidth > 0 ? m_iconWidth : m_frameWidth;
-    for (int i = 0; i < frames && m_image != nullptr; ++i) {
-        const int frame = i < m_imageCount ? i : 0;
-        const int x = i * w + (m_textIndent - iconWidth) / 2;
-        const int y = (h - m_frameHeight) / 2;
-        DrawStripFrame(graphics, m_image, m_frameWidth, m_frameHeight, frame,
-                       CRect(x, y, x + iconWidth, y + m_frameHeight));
-    }
+    const int frame = i < m_imageCount ? i : 0;
+    const int x = slot.left + (m_textIndent - iconWidth) / 2;
+    const int y = (slot.Height() - m_frameHeight) / 2;
+    Gdiplus::Graphics graphics(cache);
+    DrawStripFrame(graphics, m_image, m_frameWidth, m_frameHeight, frame,
+                   CRect(x, y, x + iconWidth, y + m_frameHeight));
+}
+
+// The title from the text indent, white, grey in the disabled frame.
+void MenuItem::PaintTitle(HDC cache, int i, CRect slot) {
     if (m_title.empty()) return;
+    Gdiplus::Graphics graphics(cache);
     graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
     Gdiplus::StringFormat format;
     format.SetAlignment(Gdiplus::StringAlignmentNear);
@@ -222,12 +229,11 @@ void MenuItem::PaintFrames(HDC mem, int w, int h) {
     std::unique_ptr<Gdiplus::Font> font = CreateTitleFont();
     Gdiplus::SolidBrush white{Gdiplus::Color(kTitleColor)};
     Gdiplus::SolidBrush grey{Gdiplus::Color(kDisabledTitle)};
-    for (int i = 0; i < frames; ++i) {
-        const Gdiplus::RectF layout(Gdiplus::REAL(i * w + m_textIndent), 0,
-                                    Gdiplus::REAL(w - m_textIndent), Gdiplus::REAL(h));
-        graphics.DrawString(m_title.c_str(), -1, font.get(), layout, &format,
-                            i == StateDisabled ? &grey : &white);
-    }
+    const Gdiplus::RectF layout(Gdiplus::REAL(slot.left + m_textIndent), 0,
+                                Gdiplus::REAL(slot.Width() - m_textIndent),
+                                Gdiplus::REAL(slot.Height()));
+    graphics.DrawString(m_title.c_str(), -1, font.get(), layout, &format,
+                        i == StateDisabled ? &grey : &white);
 }
 
 }  // namespace Vela

@@ -3,7 +3,50 @@
 #include <algorithm>
 #include <memory>
 
+#include "vela/MControl.h"
+
 namespace Vela {
+
+// --- SlotCache -------------------------------------------------------------------------------
+
+int SlotCache::Draw(MControl& control, HDC& target, int slots, int shown,
+                    const PaintSlot& paint, Background background) {
+    return Draw(control, target, slots, shown, {paint}, background);
+}
+
+int SlotCache::Draw(MControl& control, HDC& target, int slots, int shown,
+                    std::initializer_list<PaintSlot> layers, Background background) {
+    const CRect place = control.m_rect;
+    const int w = place.Width(), h = place.Height();
+    if (w <= 0 || h <= 0 || slots < 1) return 1;
+    // The cache's validity rule, decided here and nowhere else: the slots are rendered again
+    // only while the control is marked out of date (its update flag 0: not painted yet, or
+    // SetUpdate(0, ...) after a repaint request with update set).
+    // Otherwise the cached slots are valid, whatever now lies behind the control, and a
+    // paint is one block copy of the shown slot.
+    if (!control.m_update) Render(control, target, slots, layers, background);
+    ::BitBlt(target, place.left, place.top, w, h, control.GetMemDC(), w * shown, 0, SRCCOPY);
+    return 1;
+}
+
+void SlotCache::Render(MControl& control, HDC& target, int slots,
+                       std::initializer_list<PaintSlot> layers, Background background) {
+    const CRect place = control.m_rect;
+    const int w = place.Width(), h = place.Height();
+    control.UpdateMemDC(target, slots * w, h);  // marks the cache valid; same size: kept
+    HDC cache = control.GetMemDC();
+    // Order matters: every slot gets what lies behind the control (by GDI) before any slot
+    // is painted, so a slot's painting is composed over the background and is not covered
+    // by a later slot's copy.
+    if (background == kCopyBackground) {
+        for (int i = 0; i < slots; ++i) {
+            ::BitBlt(cache, i * w, 0, w, h, target, place.left, place.top, SRCCOPY);
+        }
+    }
+    for (const PaintSlot& paint : layers) {
+        for (int i = 0; i < slots; ++i) paint(cache, i, CRect(i * w, 0, i * w + w, h));
+    }
+}
 
 namespace {
 

@@ -1,12 +1,58 @@
-// What the two-valued buttons share when they render their states side by side.
+// What the controls share when they render their states side by side:
+//   SlotCache       the cached-slot drawing of a control's DrawControl: the control writes
+//                   only what it paints into one slot
+//   DrawStripFrame  one frame of an image strip
+//   DrawSlicedFrame an image in three slices along one axis (the scroll bars)
 #pragma once
 
 #include <windows.h>
 #include <gdiplus.h>
 
+#include <functional>
+#include <initializer_list>
+
 #include "vela/Geometry.h"
 
 namespace Vela {
+
+class MControl;
+
+// A control's memory DC (MControl) as a row of slots, one rendering of the control each, of
+// the control's size side by side: slot i at x = i x width. A control with several looks
+// (normal, hover, pressed, disabled, ...) renders them all at once and shows one; a state
+// change then only copies another slot (a repaint request with update 0).
+//
+//     int MyButton::DrawControl(HDC& target, CRect) {
+//         return SlotCache::Draw(*this, target, kStates, m_state,
+//                                [this](HDC cache, int slot, CRect rect) { ... });
+//     }
+//
+// A control that paints in layers (images, then titles) gives one painter per layer: each
+// layer is painted into every slot before the next layer starts, so a later layer lies over
+// an earlier one also where a slot's painting reaches into its neighbour.
+class SlotCache {
+public:
+    // Paints slot (0 .. slots - 1) into cache within rect, its place in the cache DC, over
+    // what lies behind the control (unless the control paints its own background) and the
+    // earlier layers. It may create GDI+ objects on cache; they must be gone when it returns.
+    using PaintSlot = std::function<void(HDC cache, int slot, CRect rect)>;
+    enum Background {
+        kCopyBackground,  // each slot starts as a copy of the target under the control
+        kOwnBackground,   // the painter fills each slot itself; nothing is copied
+    };
+
+    // The control's DrawControl: renders the slots when the cache is out of date, then copies
+    // slot shown to the control's place in target. Nothing for an empty control. Returns 1.
+    static int Draw(MControl& control, HDC& target, int slots, int shown,
+                    const PaintSlot& paint, Background background = kCopyBackground);
+    static int Draw(MControl& control, HDC& target, int slots, int shown,
+                    std::initializer_list<PaintSlot> layers,
+                    Background background = kCopyBackground);
+
+private:
+    static void Render(MControl& control, HDC& target, int slots,
+                       std::initializer_list<PaintSlot> layers, Background background);
+};
 
 // Frame index of a strip of frames frameWidth x frameHeight side by side, drawn into dst
 // (stretched when dst has another size). Nothing without an image, for an empty frame, or

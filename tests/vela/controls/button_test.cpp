@@ -17,6 +17,7 @@ using Vela::CPoint;
 using Vela::CRect;
 using Vela::Manager;
 using Vela::MButton;
+namespace Notify = Vela::Notify;
 using VelaDialogTest::Brightest;
 using VelaDialogTest::Ink;
 using VelaDialogTest::NearRgb;
@@ -90,13 +91,13 @@ TEST_F(MButtonTest, StatesFollowTheMouseAndReportPressAndClick) {
     } steps[] = {
         {"hover", moveIn, 1, 1, {}},
         {"hover again", moveIn, 0, 1, {}},
-        {"press", downIn, 1, 2, {MButton::kPressCode}},
-        {"press while pressed", downIn, 0, 2, {MButton::kPressCode}},
+        {"press", downIn, 1, 2, {Notify::kPress}},
+        {"press while pressed", downIn, 0, 2, {Notify::kPress}},
         {"pressed, moved away", moveOut, 0, 2, {}},
-        {"released over it: click", upIn, 1, 1, {MButton::kClickCode}},
+        {"released over it: click", upIn, 1, 1, {Notify::kClick}},
         {"away", moveOut, 1, 0, {}},
         {"released over it without a press", upIn, 1, 1, {}},
-        {"pressed again", downIn, 1, 2, {MButton::kPressCode}},
+        {"pressed again", downIn, 1, 2, {Notify::kPress}},
         {"released away: no click", upOut, 1, 0, {}},
         {"released away again", upOut, 0, 0, {}},
     };

@@ -65,8 +65,8 @@ TEST(MControlInput, ADoubleClickWithoutTheFlagIsASecondPress) {
     box.SetDoubleClick(1, 1);
     box.OnLButtonDblClk(MK_LBUTTON, CPoint(5, 5));
     EXPECT_EQ("dblclk", box.events.back().what);
-    ASSERT_EQ(1u, top.notes.size());  // code 3 before the reaction, point by address
-    EXPECT_EQ(3u, top.notes[0].code);
+    ASSERT_EQ(1u, top.notes.size());  // kDoubleClick before the reaction, point by address
+    EXPECT_EQ(Vela::Notify::kDoubleClick, top.notes[0].code);
     EXPECT_EQ(static_cast<unsigned long>(MK_LBUTTON), top.notes[0].wParam);
     EXPECT_NE(0, top.notes[0].lParam);
     box.OnLButtonDblClk(0, CPoint(50, 5));  // outside: no notification
@@ -140,9 +140,9 @@ TEST(MControlInput, KeysGoDownTheChainOfFocusedChildren) {
     EXPECT_EQ(1, root.OnKeyDown('A', 1, 0x10));
     ASSERT_EQ(1u, b->events.size());
     EXPECT_TRUE(root.events.empty() && a->events.empty() && sibling->events.empty());
-    ASSERT_EQ(1u, a->notes.size());  // code 14 to b's parent with key and flags
+    ASSERT_EQ(1u, a->notes.size());  // kKey to b's parent with key and flags
     EXPECT_EQ(11u, a->notes[0].id);
-    EXPECT_EQ(14u, a->notes[0].code);
+    EXPECT_EQ(Vela::Notify::kKey, a->notes[0].code);
     EXPECT_EQ(static_cast<unsigned long>('A'), a->notes[0].wParam);
     EXPECT_EQ(0x10, a->notes[0].lParam);
 

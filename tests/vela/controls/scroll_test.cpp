@@ -23,6 +23,7 @@ using Vela::CScrollVertical;
 using Vela::MControl;
 using Vela::MPanel;
 using Vela::MScroll;
+namespace Notify = Vela::Notify;
 using VelaDialogTest::SkinFiles;
 using VelaTest::Box;
 using TestSupport::Canvas;
@@ -135,7 +136,7 @@ TEST_F(ScrollTest, RowsAndDragsStopAtTheEndsAndReportThePosition) {
     EXPECT_EQ(CRect(0, 200, 10, 300), bar.GetThumbRect());
     EXPECT_EQ(1000, bar.GetScrollCurrentPos());
     ASSERT_EQ(1u, m_top.notes.size());
-    EXPECT_EQ(MScroll::kPositionCode, m_top.notes[0].code);
+    EXPECT_EQ(Notify::kPosition, m_top.notes[0].code);
     EXPECT_EQ(1000u, m_top.notes[0].wParam);
     EXPECT_EQ(1, bar.OnMouseMove(MK_LBUTTON, CPoint(5, 950)));
     EXPECT_EQ(1u, m_top.notes.size());  // nothing moved: nothing reported
@@ -331,10 +332,10 @@ TEST_F(ScrollTest, ThePanelFactoryFillsItsListsAndABarsReportGoesOn) {
 
     // A bar's position report repaints the content and reaches the panel's parent as it is.
     m_top.notes.clear();
-    panel.OnBaseMessage(1, MScroll::kPositionCode, 300, 0);
+    panel.OnBaseMessage(Vela::kVerticalBarId, Notify::kPosition, 300, 0);
     ASSERT_EQ(1u, m_top.notes.size());
-    EXPECT_EQ(1u, m_top.notes[0].id);
-    EXPECT_EQ(MScroll::kPositionCode, m_top.notes[0].code);
+    EXPECT_EQ(Vela::kVerticalBarId, m_top.notes[0].id);
+    EXPECT_EQ(Notify::kPosition, m_top.notes[0].code);
     EXPECT_EQ(300u, m_top.notes[0].wParam);
     EXPECT_EQ(1, m_top.updates.back().flag);
 

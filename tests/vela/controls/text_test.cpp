@@ -209,9 +209,12 @@ TEST_F(MTextTest, AScrollBarPositionRepaintsTheLabel) {
     Recorder top;
     MText label(&top, 3, CRect(0, 0, 50, 20), L"t", 1);
     EXPECT_FALSE(label.IsEnabled());
-    EXPECT_EQ(0, label.OnBaseMessage(1, 8, 0, 0));   // from the vertical scroll bar
-    EXPECT_EQ(0, label.OnBaseMessage(2, 8, 0, 0));   // another child
-    EXPECT_EQ(0, label.OnBaseMessage(1, 2, 0, 0));   // another code
+    using Vela::kHorizontalBarId;
+    using Vela::kVerticalBarId;
+    namespace Notify = Vela::Notify;
+    EXPECT_EQ(0, label.OnBaseMessage(kVerticalBarId, Notify::kPosition, 0, 0));  // its own bar
+    EXPECT_EQ(0, label.OnBaseMessage(kHorizontalBarId, Notify::kPosition, 0, 0));  // another
+    EXPECT_EQ(0, label.OnBaseMessage(kVerticalBarId, Notify::kClick, 0, 0));  // another code
     ASSERT_EQ(1u, top.updates.size());
     EXPECT_EQ(1, top.updates[0].flag);
     EXPECT_EQ(0, label.GetVirtualHeight());

@@ -23,6 +23,7 @@ using Vela::CRadioButton;
 using Vela::CRect;
 using Vela::CSwitchButton;
 using Vela::Manager;
+namespace Notify = Vela::Notify;
 using VelaDialogTest::Brightest;
 using VelaDialogTest::Ink;
 using VelaDialogTest::SkinFiles;
@@ -122,7 +123,7 @@ TEST_F(ToggleTest, CheckAndRadioShowEachStateOfEitherValue) {
                 {"pressed, away", [&] { return button->OnMouseMove(MK_LBUTTON, out); },
                  2 + 4 * start, {}},
                 {"release inside", [&] { return button->OnLButtonUp(0, in); }, 1 + 4 * after,
-                 {CCheckButton::kClickCode}},
+                 {Notify::kClick}},
                 {"move out", [&] { return button->OnMouseMove(0, out); }, 4 * after, {}},
                 {"press, release outside",
                  [&] {
@@ -203,7 +204,7 @@ TEST_F(ToggleTest, SpaceTogglesOnlyAFocusedEnabledBoxAndDisabledKeepsItsValue) {
             EXPECT_EQ(c.toggles ? expected : 0, box->GetCheck());
             if (c.toggles) {
                 ASSERT_EQ(notes + 1, m_top.notes.size());
-                EXPECT_EQ(CCheckButton::kKeyCode, m_top.notes.back().code);
+                EXPECT_EQ(Notify::kKeyCheck, m_top.notes.back().code);
                 EXPECT_EQ(expected, m_top.notes.back().lParam);
             } else {
                 EXPECT_EQ(notes, m_top.notes.size());
@@ -342,7 +343,7 @@ TEST_F(ToggleTest, SwitchDrawsEitherStripAndReportsItsValue) {
         button.OnLButtonDown(MK_LBUTTON, in);
         EXPECT_EQ(1, button.OnLButtonUp(0, in));
         ASSERT_EQ(notes + 1, m_top.notes.size());
-        EXPECT_EQ(CSwitchButton::kClickCode, m_top.notes.back().code);
+        EXPECT_EQ(Notify::kClick, m_top.notes.back().code);
         EXPECT_EQ(0u, m_top.notes.back().wParam);
         EXPECT_EQ(click == 0 ? 1 : 0, m_top.notes.back().lParam);
         EXPECT_EQ(1, m_top.updates.back().flag);  // the other value's slots are rendered

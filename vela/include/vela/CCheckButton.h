@@ -3,8 +3,8 @@
 //
 // States 0 normal, 1 hover, 2 pressed, 3 disabled, unchecked; 4 to 7 the same, checked.
 // Frame i of the strip shows state i; all eight are rendered once, side by side, and a
-// state change only copies another slot. A click reports kClickCode (wParam 0, lParam 0),
-// the space bar kKeyCode with lParam the new value; notifications go out last.
+// state change only copies another slot. A click reports Notify::kClick (wParam 0, lParam
+// 0), the space bar Notify::kKeyCheck with lParam the new value; notifications go out last.
 //
 // The focus flag here is the button's own: it enables the space bar. MControl's focused
 // flag, which steers the key routing down the tree, is left alone.
@@ -22,9 +22,10 @@ namespace Vela {
 
 class VELA_API CCheckButton : public MControlFont {
 public:
+    // The codes it sends to the parent: names kept beside Notify's.
     enum Notification : unsigned {
-        kClickCode = 2,  // released over it after going down on it
-        kKeyCode = 7,    // the space bar (or the accelerator key) changed it; lParam the value
+        kClickCode = Notify::kClick,  // released over it after going down on it
+        kKeyCode = Notify::kKeyCheck,  // the space bar or accelerator changed it (not kKey)
     };
     enum { kStateCount = 8, kCheckedStates = 4 };
 
@@ -58,8 +59,10 @@ protected:
     virtual void Activate();
     // What the space bar does to the value (a check box toggles it, when enabled).
     virtual void ActivateByKey();
-    // Renders the eight slots (each already holding what lies behind the button).
-    virtual void PaintSlots(HDC mem, int width, int height);
+    // The two layers of state slot in rect, its slot of the cache, which already holds what
+    // lies behind the button (see DrawControl): the glyph, then the title.
+    virtual void PaintGlyph(HDC cache, int slot, CRect rect);
+    virtual void PaintTitle(HDC cache, int slot, CRect rect);
 
     // The state base (0 normal, 1 hover, 2 pressed, 3 disabled) in the current value.
     int Shown(int base) const { return m_check ? base + kCheckedStates : base; }

@@ -34,9 +34,12 @@ public:
 protected:
     void Activate() override;
     void ActivateByKey() override;
-    void PaintSlots(HDC mem, int width, int height) override;
+    void PaintGlyph(HDC cache, int slot, CRect rect) override;
+    void PaintTitle(HDC cache, int slot, CRect rect) override;
 
 private:
+    CSize GlyphSize() const;  // a frame at the library's scale
+
     std::wstring m_group;
 };
 

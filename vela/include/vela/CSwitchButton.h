@@ -1,5 +1,5 @@
 // CSwitchButton: an on/off switch drawn from two four-frame skin strips, one per value
-// (frames: normal, hover, unused, disabled). Mouse only; a click reports kClickCode with
+// (frames: normal, hover, unused, disabled). Mouse only; a click reports Notify::kClick with
 // lParam the new value.
 //
 // The on frame is stretched over the whole button; the off frame is drawn at its own size
@@ -19,7 +19,8 @@ namespace Vela {
 
 class VELA_API CSwitchButton : public MControlFont {
 public:
-    enum Notification : unsigned { kClickCode = 2 };
+    // The code it sends to the parent: the name kept beside Notify's.
+    enum Notification : unsigned { kClickCode = Notify::kClick };
 
     CSwitchButton(MObject* parent, unsigned id, CRect rect, int visible, int enabled);
     ~CSwitchButton() override;

@@ -2,8 +2,8 @@
 // a skin image strip of four frames, a centred title, and press and click notifications.
 //
 // While enabled: a move inside hovers and outside returns to normal (not while pressed); a
-// press inside is pressed and reports kPressCode (on every press); a release inside after a
-// press hovers and then reports kClickCode, a release outside returns to normal. Disabled,
+// press inside is pressed and reports Notify::kPress (on every press); a release inside after
+// a press hovers and then reports Notify::kClick, a release outside returns to normal. Disabled,
 // it shows the disabled frame with a grey title and ignores the mouse. Notifications go out
 // after the repaint request, as the last thing the button does.
 #pragma once
@@ -21,10 +21,10 @@ namespace Vela {
 class VELA_API MButton : public MControlFont {
 public:
     enum State { StateNormal = 0, StateHover = 1, StatePressed = 2, StateDisabled = 3 };
-    // Notification codes sent to the parent (wParam 0, lParam 0).
+    // The codes it sends to the parent (wParam 0, lParam 0): names kept beside Notify's.
     enum Notification : unsigned {
-        kPressCode = 1,  // the left button went down on the enabled button
-        kClickCode = 2,  // released over it after going down on it
+        kPressCode = Notify::kPress,  // the left button went down on the enabled button
+        kClickCode = Notify::kClick,  // released over it after going down on it
     };
 
     // A button created disabled starts in the disabled state.
@@ -55,6 +55,10 @@ protected:
     // Moves to state; a change asks for a repaint of the cached strip (update 0).
     // Returns whether the state changed.
     int ChangeState(int state);
+    // The two layers of state slot's look in rect, its slot of the cached strip (see
+    // DrawControl): its frame of the strip, then the title.
+    void PaintFrameSlot(HDC cache, int slot, CRect rect);
+    void PaintTitleSlot(HDC cache, int slot, CRect rect);
 
     int m_state = StateNormal;
     int m_frameSize = 8;

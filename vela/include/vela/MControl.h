@@ -38,12 +38,14 @@
 
 #include "vela/Geometry.h"
 #include "vela/MObject.h"
+#include "vela/Notify.h"
 #include "vela/VelaExport.h"
 
 namespace Vela {
 
 class ControlHost;
 class PaintManager;
+class SlotCache;
 
 struct FS_POSITION_ITEM {
     int mode;     // 0 offset from an end, 1 offset from the middle, 2 percentage
@@ -206,33 +208,14 @@ protected:
     // A re-entrant lock that lives as long as the control (defined inside the library).
     class ListLock;
 
-    // A DC compatible with a paint target with a bitmap of a remembered size selected into
-    // it. Release selects the DC's first bitmap back, then deletes the DC and the bitmap.
-    class CacheDC {
-    public:
-        CacheDC() = default;
-        ~CacheDC() { Release(); }
-        CacheDC(const CacheDC&) = delete;
-        CacheDC& operator=(const CacheDC&) = delete;
-        void Create(HDC target, int width, int height);
-        void Release();
-        HDC dc() const { return m_dc; }
-        bool HasSize(int width, int height) const {
-            return width == m_width && height == m_height;
-        }
-
-    private:
-        HDC m_dc = nullptr;          // owned
-        HBITMAP m_bitmap = nullptr;  // owned, selected into m_dc
-        HGDIOBJ m_first = nullptr;   // not owned: the DC's own bitmap, selected back first
-        int m_width = 0;
-        int m_height = 0;
-    };
+    // A cached rendering: a DC compatible with a paint target with a bitmap of a remembered
+    // size selected into it (defined inside the library: controls/CacheDC.h).
+    class CacheDC;
 
     MObject* m_parent;     // not owned: gets repaint requests and notifications
     PaintManager* m_manager = nullptr;  // not owned
     ControlHost* m_host = nullptr;      // not owned: the same paint manager, as a host
-    unsigned m_id;         // 1 and 2 are a container's own vertical and horizontal scroll bar
+    unsigned m_id;         // kVerticalBarId and kHorizontalBarId: a container's own scroll bars
     CRect m_rect;          // window client coordinates
     int m_visible;
     int m_enabled;
@@ -253,14 +236,18 @@ protected:
     std::unique_ptr<ListLock> m_areaLock;     // owned: guards m_areas
     std::unique_ptr<ListLock> m_controlLock;  // owned: guards m_controls
     MControl* m_hover = nullptr;  // not owned: member of m_controls taking mouse input
-    CacheDC m_memDC;
-    CacheDC m_animateDC;
+    std::unique_ptr<CacheDC> m_memDC;      // owned
+    std::unique_ptr<CacheDC> m_animateDC;  // owned
     std::wstring m_tooltip;
     HCURSOR m_cursor = nullptr;  // shared system cursor, not owned
-    int m_dblClkNotify = 0;      // report double-clicks to the parent (code 3)
-    int m_keyNotify = 0;         // report routed keys to the parent (code 14)
+    int m_dblClkNotify = 0;      // report double-clicks to the parent (Notify::kDoubleClick)
+    int m_keyNotify = 0;         // report routed keys to the parent (Notify::kKey)
 
 private:
+    // The cached-slot drawing of the concrete controls' DrawControl (inside the library:
+    // controls/SlotPainting.h) reads the update flag and the memory DC.
+    friend class SlotCache;
+
     // Deletes a child taken out of a list: off the host's timer lists, forgotten by the host
     // (ControlHost::ForgetControl), then deleted with its subtree.
     void DeleteChild(MControl* child);
@@ -269,7 +256,7 @@ private:
     void SendUpdate(CRect rect, int update);
     bool OffHostThread() const;
     CPoint ChildPoint(const MControl* child, CPoint incoming, CPoint translated) const;
-    static bool IsOwnBar(const MControl* child);  // a container's own scroll bar (id 1 or 2)
+    static bool IsOwnBar(const MControl* child);  // a container's own scroll bar (ScrollBarId)
     void TakeHover(MControl* child);              // unless an own bar has it
     // A press makes the last visible, enabled, responding child under the point the hover child.
     void HoverChildUnderPress(CPoint incoming, CPoint translated);

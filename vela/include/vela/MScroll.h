@@ -6,8 +6,12 @@
 // the range when that is more); its length is page / range of the track (the bar less an
 // arrow at each end), at least 100 pixels where the track allows. A range of 0 or less
 // leaves the position 0, the thumb empty and the bar not scrollable. Moving the thumb
-// reports kPositionCode with wParam the new position.
+// reports Notify::kPosition with wParam the new position.
 #pragma once
+
+#include <windows.h>
+
+#include <string>
 
 #include "vela/MControlFont.h"
 #include "vela/VelaExport.h"
@@ -16,7 +20,9 @@ namespace Vela {
 
 class VELA_API MScroll : public MControlFont {
 public:
-    enum Notification : unsigned { kPositionCode = 8 };  // wParam the position, lParam 0
+    // The code it sends to the parent (wParam the position, lParam 0): the name kept beside
+    // Notify's.
+    enum Notification : unsigned { kPositionCode = Notify::kPosition };
     enum ThumbState { ThumbNormal = 0, ThumbHover = 1, ThumbDragged = 2 };
 
     MScroll(MObject* parent, unsigned id, CRect rect, int visible);
@@ -75,11 +81,20 @@ protected:
     int BarLButtonUp(CPoint point);
     // Marks the bar's drawing out of date and asks to be copied again; 1.
     int Redraw();
-    // The bar image through the host's registry: three columns of rows frames, sized from
-    // the image (the registry's count does not enter them). No repaint.
-    int TakeBarImage(const ImgResInfo* info, int rows);
-    // The library's image when the paint manager names one, else the skin folder's file.
-    void LoadBarImage(UINT resourceId, const wchar_t* fileName);
+    // The bars' body (CScrollBars.cpp), one for both axes: the two bars' overrides of
+    // InitControl, DrawControl, SetImage and the mouse come here.
+    // The bar image through the host's registry (a resource: the library's own): three
+    // columns, of one row (vertical) or four (horizontal), sized from the image (the
+    // registry's count does not enter them). 1, or 0 without a host or image, or for
+    // resource id 0. No repaint.
+    int SetBarImage(unsigned id, const std::wstring& type, int count);
+    int SetBarImage(const wchar_t* name, int count);
+    int TakeBarImage(const ImgResInfo* info);
+    // The library's image when the paint manager names one for the axis (GetScrollVID,
+    // GetScrollHID), else the skin folder's file of the axis (SetImage, either form).
+    void LoadBarImage(PaintManager* manager);
+    // The bar's one cached rendering: the track and thumb while scrollable.
+    int DrawBar(HDC& target);
     // The frame (column, row) of the bar image drawn into rect (window coordinates) of the
     // memory DC of a bar whose own pixels start at the bar's top-left, in three slices.
     void DrawBarFrame(Gdiplus::Graphics& graphics, int column, int row, CRect rect);

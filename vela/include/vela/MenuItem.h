@@ -7,10 +7,10 @@
 // colour; the icon strip's frame of the same index (frame 0 when the strip is shorter) is
 // centred in the text-indent area; the title is white from the text indent, grey in frame 3.
 //
-// Notifications to the parent (OnBaseMessage): a checkable item's press kCheckCode with
-// wParam its checked value before the press and lParam 1; an ordinary item's click kClickCode
-// (0, 0). On the release a checkable item turns checked when it has a group name, or toggles
-// when the group name is empty. A separator takes no input.
+// Notifications to the parent (OnBaseMessage): a checkable item's press Notify::kCheckPress
+// with wParam its checked value before the press and lParam 1; an ordinary item's click
+// Notify::kClick (0, 0). On the release a checkable item turns checked when it has a group
+// name, or toggles when the group name is empty. A separator takes no input.
 //
 // The item keeps no group and opens no sub-menu itself (ResetGroupCheck and ShowPopupMenu do
 // nothing): its owner does both, see MenuWnd.h.
@@ -30,7 +30,11 @@ class MenuWnd;
 
 class VELA_API MenuItem : public MControlFont {
 public:
-    enum Notification : unsigned { kClickCode = 2, kCheckCode = 7 };
+    // The codes it sends to the parent: names kept beside Notify's.
+    enum Notification : unsigned {
+        kClickCode = Notify::kClick,
+        kCheckCode = Notify::kCheckPress,
+    };
     enum State : int {
         StateNormal = 0, StateHover = 1, StateChecked = 2, StateDisabled = 3,
         StateCheckedHover = 6
@@ -85,7 +89,12 @@ private:
     int RestLook() const;   // 2 for a checked checkable item, else 0
     int HoverLook() const;  // 6 for a checked checkable item, else 1
     int ChangeState(int state);  // 1 and a repaint when it changed
-    void PaintFrames(HDC mem, int width, int height);
+    // The layers of frame slot in rect, its slot of the cached strip, over the window
+    // background (see DrawControl): a separator's one; an item's hover fill, icon and title.
+    void PaintSeparator(HDC cache, CRect rect);
+    void PaintHover(HDC cache, int slot, CRect rect);
+    void PaintIcon(HDC cache, int slot, CRect rect);
+    void PaintTitle(HDC cache, int slot, CRect rect);
 
     int m_state = StateNormal;
     int m_checked = 0;
