@@ -1,6 +1,7 @@
 // MControl: routing of mouse, wheel, key and timer events down the tree.
 #include "vela/MControl.h"
 
+#include "controls/DeletionWatch.h"
 #include "controls/ListLock.h"
 #include "vela/ControlHost.h"
 
@@ -127,7 +128,10 @@ int MControl::OnLButtonDblClk(unsigned flags, CPoint point) {
         // Without the double-click flag a double-click is a second press.
         if (!m_dblClk) return OnControlLButtonDown(flags, translated);
         if (m_dblClkNotify && m_rect.PtInRect(translated)) {
+            // The parent's handler may delete this control: then its own reaction is left out.
+            DeletionWatch watch(this, nullptr);
             SendMessageW(kDoubleClickCode, flags, PointAddress(&translated));
+            if (watch.Deleted(this)) return 1;
         }
         return OnControlLButtonDblClk(flags, translated);
     }
@@ -137,13 +141,15 @@ int MControl::OnLButtonDblClk(unsigned flags, CPoint point) {
 
 int MControl::RouteDoubleClick(unsigned flags, CPoint point, RouteHandler doubleClick,
                                RouteHandler press) {
-    // The child's handlers may remove it (a press that closes a panel): what is needed after
-    // the call is read before it, and a child that is no longer the hover child is gone or
-    // replaced, so it is not touched again.
+    // The child's handlers may delete it (a press that closes a panel) or this control with
+    // it (a handler that makes the dialog delete the container that routed the double-click):
+    // what is needed after the call is read before it, and neither is touched again once
+    // deleted. A child that is no longer the hover child was replaced: it is left alone too.
     MControl* hover = m_hover;
     const bool secondPress = hover->m_dblClk == 0;
+    DeletionWatch watch(this, hover);
     if ((hover->*doubleClick)(flags, point)) return 1;
-    if (!secondPress || m_hover != hover) return 0;
+    if (!secondPress || watch.Deleted(this) || watch.Deleted(hover) || m_hover != hover) return 0;
     return (hover->*press)(flags, point) ? 1 : 0;
 }
 
