@@ -47,7 +47,8 @@ int MControl::OnMouseMove(unsigned flags, CPoint point) {
     const bool hadHover = m_hover != nullptr;
     m_hover = nullptr;
 
-    if (!m_tooltip.empty() && m_rect.PtInRect(translated) &&
+    // The control's own rectangle lies where the point came in; only its content is scrolled.
+    if (!m_tooltip.empty() && m_rect.PtInRect(point) &&
         OnCheckMouseResponse(flags, translated) && m_host != nullptr &&
         m_host->GetTooltipCtrlID() != static_cast<int>(m_id)) {
         m_host->SetTooltip(m_tooltip, m_rect);
@@ -88,7 +89,11 @@ int MControl::RoutePress(unsigned flags, CPoint point, RouteHandler childHandler
     if (!m_visible || !m_response) return 0;
     CPoint translated = point;
     OnMousePointChange(translated);
-    m_press = m_rect.PtInRect(translated) ? 1 : 0;
+    // Whether the press is inside is asked with the point as it came in: the rectangle is
+    // not scrolled with the content. (With the shifted point a press on a scrolled panel's
+    // bar counted as outside, the panel let the hover go while the button was held, and the
+    // release went past the bar, which kept dragging with no button held.)
+    m_press = m_rect.PtInRect(point) ? 1 : 0;
     HoverChildUnderPress(point, translated);
     if (m_hover != nullptr) {
         return (m_hover->*childHandler)(flags, ChildPoint(m_hover, point, translated)) ? 1 : 0;
@@ -127,7 +132,7 @@ int MControl::OnLButtonDblClk(unsigned flags, CPoint point) {
     if (m_hover == nullptr) {
         // Without the double-click flag a double-click is a second press.
         if (!m_dblClk) return OnControlLButtonDown(flags, translated);
-        if (m_dblClkNotify && m_rect.PtInRect(translated)) {
+        if (m_dblClkNotify && m_rect.PtInRect(point)) {
             // The parent's handler may delete this control: then its own reaction is left out.
             DeletionWatch watch(this, nullptr);
             SendMessageW(kDoubleClickCode, flags, PointAddress(&translated));
