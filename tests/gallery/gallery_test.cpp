@@ -1,6 +1,7 @@
 // The real VelaGallery.exe under the real pointer: pages picked in its page list, a check box
 // and a group's second radio button clicked, three wheel notches over the scrolling panel,
-// its thumb dragged past the end; the companion windows' page, its menu open and a choice
+// its vertical thumb dragged past the end, its horizontal thumb dragged and let go in the
+// corner between the bars; the companion windows' page, its menu open and a choice
 // made (the bubble and the loading window are seen to come and, closed, to go);
 // after each, with the pointer moved away and two equal captures in a row, the window is
 // compared with tests/gallery/reference/<state>.png. A pixel differs when its red, green and
@@ -156,6 +157,16 @@ TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
     for (int y = 200; y <= 540; y += 85) Input(0, At(699, y));
     Input(MOUSEEVENTF_LEFTUP, At(699, 540));
     Compare(L"scrolling-dragged");
+    // The horizontal thumb dragged to the end of its track and let go in the 10 x 10 corner
+    // between the bars, then the pointer over the content with no button held: the release
+    // reached the bar, whose thumb stays at the end with its normal look.
+    Input(0, At(350, 459));
+    Input(MOUSEEVENTF_LEFTDOWN, At(350, 459));
+    for (int x = 440; x < 699; x += 90) Input(0, At(x, 459));
+    Input(0, At(699, 459));
+    Input(MOUSEEVENTF_LEFTUP, At(699, 459));
+    Input(0, At(400, 250));
+    Compare(L"scrolling-corner");
     // The companion windows: the gallery window gets rounded corners and a drop shadow.
     Click(80, 196);  // "Companions"
     Compare(L"companions");

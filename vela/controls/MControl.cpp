@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "controls/CacheDC.h"
+#include "controls/DeletionWatch.h"
 #include "controls/ListLock.h"
 #include "vela/ControlHost.h"
 
@@ -25,6 +26,8 @@ MControl::MControl(MObject* parent, unsigned id, CRect rect, int visible, int en
       m_pendingLock(std::make_unique<ListLock>()) {}
 
 MControl::~MControl() {
+    // A routing call further up the stack that holds this control learns that it is gone.
+    DeletionWatch::Deleting(this);
     // The host must not reach a deleted control, through its timer lists, the caret, hover or
     // focus. (The removals below and the host's let go of a control before deleting it, so
     // nothing runs into a half-destroyed derived class; this is the last chance for a control
@@ -39,6 +42,31 @@ MControl::~MControl() {
 }
 
 const wchar_t* MControl::GetClassNameW() const { return L"MControl"; }
+
+// --- Deletion watches ------------------------------------------------------------------------
+
+namespace {
+thread_local DeletionWatch* t_innermostWatch = nullptr;  // not owned: on this thread's stack
+}  // namespace
+
+DeletionWatch::DeletionWatch(const MControl* first, const MControl* second)
+    : m_watched{first, second}, m_outer(t_innermostWatch) {
+    t_innermostWatch = this;
+}
+
+DeletionWatch::~DeletionWatch() { t_innermostWatch = m_outer; }
+
+bool DeletionWatch::Deleted(const MControl* control) const {
+    return (control == m_watched[0] && m_deleted[0]) || (control == m_watched[1] && m_deleted[1]);
+}
+
+void DeletionWatch::Deleting(const MControl* control) {
+    for (DeletionWatch* watch = t_innermostWatch; watch != nullptr; watch = watch->m_outer) {
+        for (int i = 0; i < 2; ++i) {
+            if (watch->m_watched[i] == control) watch->m_deleted[i] = true;
+        }
+    }
+}
 
 // --- Tree and attachment ---------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // MControl: routing of mouse, wheel, key and timer events down the tree.
 #include "vela/MControl.h"
 
+#include "controls/DeletionWatch.h"
 #include "controls/ListLock.h"
 #include "vela/ControlHost.h"
 
@@ -45,7 +46,8 @@ int MControl::OnMouseMove(unsigned flags, CPoint point) {
     const bool hadHover = m_hover != nullptr;
     m_hover = nullptr;
 
-    if (!m_tooltip.empty() && m_rect.PtInRect(translated) &&
+    // The control's own rectangle lies where the point came in; only its content is scrolled.
+    if (!m_tooltip.empty() && m_rect.PtInRect(point) &&
         OnCheckMouseResponse(flags, translated) && m_host != nullptr &&
         m_host->GetTooltipCtrlID() != static_cast<int>(m_id)) {
         m_host->SetTooltip(m_tooltip, m_rect);
@@ -86,7 +88,11 @@ int MControl::RoutePress(unsigned flags, CPoint point, RouteHandler childHandler
     if (!m_visible || !m_response) return 0;
     CPoint translated = point;
     OnMousePointChange(translated);
-    m_press = m_rect.PtInRect(translated) ? 1 : 0;
+    // Whether the press is inside is asked with the point as it came in: the rectangle is
+    // not scrolled with the content. (With the shifted point a press on a scrolled panel's
+    // bar counted as outside, the panel let the hover go while the button was held, and the
+    // release went past the bar, which kept dragging with no button held.)
+    m_press = m_rect.PtInRect(point) ? 1 : 0;
     HoverChildUnderPress(point, translated);
     if (m_hover != nullptr) {
         return (m_hover->*childHandler)(flags, ChildPoint(m_hover, point, translated)) ? 1 : 0;
@@ -125,8 +131,11 @@ int MControl::OnLButtonDblClk(unsigned flags, CPoint point) {
     if (m_hover == nullptr) {
         // Without the double-click flag a double-click is a second press.
         if (!m_dblClk) return OnControlLButtonDown(flags, translated);
-        if (m_dblClkNotify && m_rect.PtInRect(translated)) {
+        if (m_dblClkNotify && m_rect.PtInRect(point)) {
+            // The parent's handler may delete this control: then its own reaction is left out.
+            DeletionWatch watch(this, nullptr);
             SendMessageW(Notify::kDoubleClick, flags, PointAddress(&translated));
+            if (watch.Deleted(this)) return 1;
         }
         return OnControlLButtonDblClk(flags, translated);
     }
@@ -136,13 +145,15 @@ int MControl::OnLButtonDblClk(unsigned flags, CPoint point) {
 
 int MControl::RouteDoubleClick(unsigned flags, CPoint point, RouteHandler doubleClick,
                                RouteHandler press) {
-    // The child's handlers may remove it (a press that closes a panel): what is needed after
-    // the call is read before it, and a child that is no longer the hover child is gone or
-    // replaced, so it is not touched again.
+    // The child's handlers may delete it (a press that closes a panel) or this control with
+    // it (a handler that makes the dialog delete the container that routed the double-click):
+    // what is needed after the call is read before it, and neither is touched again once
+    // deleted. A child that is no longer the hover child was replaced: it is left alone too.
     MControl* hover = m_hover;
     const bool secondPress = hover->m_dblClk == 0;
+    DeletionWatch watch(this, hover);
     if ((hover->*doubleClick)(flags, point)) return 1;
-    if (!secondPress || m_hover != hover) return 0;
+    if (!secondPress || watch.Deleted(this) || watch.Deleted(hover) || m_hover != hover) return 0;
     return (hover->*press)(flags, point) ? 1 : 0;
 }
 

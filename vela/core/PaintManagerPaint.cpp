@@ -52,6 +52,43 @@ struct LayeredUpdate {
 };
 using LayeredUpdateFn = BOOL(WINAPI*)(HWND, const LayeredUpdate*);
 
+// The pixels of rect (inside the image) of a bottom-up frame, row by row from its top, into or
+// out of a buffer of box's rows (rect lies inside box).
+void CopyOut(unsigned char* bits, int width, int height, const RECT& box, const RECT& rect,
+             std::vector<DWORD>& to) {
+    const int boxWidth = box.right - box.left;
+    to.resize(static_cast<size_t>(boxWidth) * (box.bottom - box.top));
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        std::memcpy(&to[static_cast<size_t>(y - box.top) * boxWidth + (rect.left - box.left)],
+                    ImageRow(bits, width, height, y) + rect.left,
+                    static_cast<size_t>(rect.right - rect.left) * 4);
+    }
+}
+
+void CopyIn(unsigned char* bits, int width, int height, const RECT& box, const RECT& rect,
+            const std::vector<DWORD>& from) {
+    const int boxWidth = box.right - box.left;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        std::memcpy(ImageRow(bits, width, height, y) + rect.left,
+                    &from[static_cast<size_t>(y - box.top) * boxWidth + (rect.left - box.left)],
+                    static_cast<size_t>(rect.right - rect.left) * 4);
+    }
+}
+
+bool SamePixels(unsigned char* bits, int width, int height, const RECT& box, const RECT& rect,
+                const std::vector<DWORD>& held) {
+    const int boxWidth = box.right - box.left;
+    if (held.size() != static_cast<size_t>(boxWidth) * (box.bottom - box.top)) return false;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        if (std::memcmp(ImageRow(bits, width, height, y) + rect.left,
+                        &held[static_cast<size_t>(y - box.top) * boxWidth + (rect.left - box.left)],
+                        static_cast<size_t>(rect.right - rect.left) * 4) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 LayeredUpdateFn IndirectLayeredUpdate() {
     static const LayeredUpdateFn function = [] {
         HMODULE user = ::GetModuleHandleW(L"user32.dll");
@@ -299,6 +336,35 @@ void PaintManager::DrawInfo(Gdiplus::Graphics& graphics, int width, PaintStore* 
     }
     Gdiplus::FontFamily* family = FindTempFont(L"Arial");
     if (family == nullptr) return;
+    const CRect box = InfoTextBox(width);
+
+    // The window's own frame keeps the text as last drawn (ReadoutCache): drawn once per
+    // shown value, size and font over the same pixels. The text stays inside its box (the
+    // layout rectangle clips it) and each of its pixels depends only on what lay under it,
+    // so the part of the box this paint updates may be taken from the cache alone.
+    FrameSurface& frame = m_store->frame;
+    const bool cached = shown != nullptr && frame.bits() != nullptr;
+    RECT boxInFrame = {}, part = {};
+    if (cached) {
+        boxInFrame = ClipToImage(box, frame.width(), frame.height());
+        Gdiplus::Rect clip;
+        graphics.GetClipBounds(&clip);
+        const RECT update = {clip.X, clip.Y, clip.GetRight(), clip.GetBottom()};
+        if (!::IntersectRect(&part, &boxInFrame, &update)) return;  // not painted now
+        graphics.Flush(Gdiplus::FlushIntentionSync);  // the outline is in the frame
+        ReadoutCache& readout = m_store->readout;
+        if (readout.valid && readout.text == text && readout.family == family &&
+            ::EqualRect(&readout.box, &boxInFrame) &&
+            SamePixels(frame.bits(), frame.width(), frame.height(), boxInFrame, part,
+                       readout.before)) {
+            CopyIn(frame.bits(), frame.width(), frame.height(), boxInFrame, part, readout.after);
+            return;
+        }
+        readout.valid = false;
+        if (::EqualRect(&part, &boxInFrame)) {
+            CopyOut(frame.bits(), frame.width(), frame.height(), boxInFrame, part, readout.before);
+        }
+    }
     Gdiplus::Font font(family, 50.0f, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
     graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
     Gdiplus::StringFormat format;
@@ -307,10 +373,19 @@ void PaintManager::DrawInfo(Gdiplus::Graphics& graphics, int width, PaintStore* 
     format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap |
                           Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
     Gdiplus::SolidBrush brush(Gdiplus::Color(0xFFFBFBFB));
-    const CRect box = InfoTextBox(width);
     const Gdiplus::RectF layout(static_cast<float>(box.left), static_cast<float>(box.top),
                                 static_cast<float>(box.Width()), static_cast<float>(box.Height()));
     graphics.DrawString(text.c_str(), -1, &font, layout, &format, &brush);
+    if (cached && ::EqualRect(&part, &boxInFrame)) {
+        // Drawn over the whole box: kept for the paints that find the same pixels there.
+        graphics.Flush(Gdiplus::FlushIntentionSync);
+        ReadoutCache& readout = m_store->readout;
+        CopyOut(frame.bits(), frame.width(), frame.height(), boxInFrame, part, readout.after);
+        readout.text = text;
+        readout.box = boxInFrame;
+        readout.family = family;
+        readout.valid = true;
+    }
 }
 
 void PaintManager::DrawMessage(Gdiplus::Graphics& graphics) {

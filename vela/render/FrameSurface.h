@@ -160,6 +160,18 @@ private:
     bool m_valid = false;
 };
 
+// The temperature readout's text as last drawn over a whole box of the frame: what the box
+// held before and after. Text drawn again over the same pixels, with the same text, box and
+// font, gives the same pixels, so a paint whose box (or part of it) holds what it held before
+// takes the after pixels instead of drawing the text again.
+struct ReadoutCache {
+    bool valid = false;
+    std::wstring text;
+    RECT box = {};
+    const void* family = nullptr;  // not owned: the font family drawn with
+    std::vector<DWORD> before, after;  // the box's pixels, row by row from its top
+};
+
 // Everything a window's paints keep.
 struct PaintStore {
     FrameSurface frame;
@@ -171,6 +183,7 @@ struct PaintStore {
     bool infoDrawn = false;
     bool infoHot = false;
     std::wstring infoText;
+    ReadoutCache readout;
 };
 
 }  // namespace Vela

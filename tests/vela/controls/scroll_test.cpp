@@ -331,13 +331,17 @@ TEST_F(ScrollTest, ThePanelFactoryFillsItsListsAndABarsReportGoesOn) {
     EXPECT_EQ(nullptr, panel.CreateControl(L"", 73, CRect(), L"", 1, 1));
 
     // A bar's position report repaints the content and reaches the panel's parent as it is.
+    // The content moved but did not change: the request keeps the children's renderings.
     m_top.notes.clear();
+    m_top.updates.clear();
     panel.OnBaseMessage(Vela::kVerticalBarId, Notify::kPosition, 300, 0);
     ASSERT_EQ(1u, m_top.notes.size());
     EXPECT_EQ(Vela::kVerticalBarId, m_top.notes[0].id);
     EXPECT_EQ(Notify::kPosition, m_top.notes[0].code);
     EXPECT_EQ(300u, m_top.notes[0].wParam);
-    EXPECT_EQ(1, m_top.updates.back().flag);
+    ASSERT_FALSE(m_top.updates.empty());
+    EXPECT_EQ(panel.GetRect(), m_top.updates.back().rect);
+    EXPECT_EQ(0, m_top.updates.back().flag);
 
     panel.SetEnabled(0);
     EXPECT_EQ(0, radio->IsEnabled());
@@ -361,18 +365,23 @@ TEST_F(ScrollTest, AWheelStepOverTenThousandChildrenRebuildsOnlyThoseInView) {
     for (Box* b : boxes) before.push_back(b->paints);
     for (int i = 0; i < rows; ++i) EXPECT_EQ(i * row < 580 ? 1 : 0, before[i]) << i;
 
+    // Each frame starts from the same backdrop, as the paint manager's frames do. A step
+    // keeps the renderings of the rows that stay in view whole; it builds the row that comes
+    // into view at the bottom and the one that came whole into view above it (only its top
+    // part was shown, composed over what lay below the panel). None out of view is touched.
     for (int step = 1; step <= 2; ++step) {
         ASSERT_EQ(1, f.panel.OnScroll(1, 1, CPoint(100, 100)));
+        canvas.Fill(0xFF000000);
         f.panel.Draw(canvas.dc(), CRect(0, 0, 380, 580));
         const int top = step * row;
+        const int last = (top + 580 - 1) / row;  // the row at the bottom edge
         int rebuilt = 0;
         for (int i = 0; i < rows; ++i) {
-            const bool inView = i * row + row > top && i * row < top + 580;
             const int now = boxes[i]->paints - before[i];
             if (now != 0) ++rebuilt;
-            EXPECT_EQ(inView ? 1 : 0, now) << i;
+            EXPECT_EQ(i == last || i == last - 1 ? 1 : 0, now) << i;
             before[i] = boxes[i]->paints;
         }
-        EXPECT_EQ(580 / row + (580 % row ? 1 : 0), rebuilt);
+        EXPECT_EQ(2, rebuilt);
     }
 }

@@ -1,10 +1,12 @@
 // The scrolling panel in a real window with its paint manager: the bars drawn from the
-// library's own images, a click with the real pointer on a scrolled child, and wheel notches
-// over a child.
+// library's own images, a click with the real pointer on a scrolled child, wheel notches
+// over a child, and a thumb's drag released in the corner between the bars in every scroll
+// position.
 #include <gtest/gtest.h>
 
 #include "support/Pointer.h"
 #include "vela/CCheckButton.h"
+#include "vela/CScrollHorizontal.h"
 #include "vela/CScrollVertical.h"
 #include "vela/MPanel.h"
 #include "vela/Manager.h"
@@ -91,4 +93,62 @@ TEST_F(ScrollWindowTest, ARealClickAndTheWheelReachAScrolledChild) {
                                   {row, ~DWORD{0}, 0}};
     Send(window, wheel);
     EXPECT_EQ(200 + 3 * 30, bar->GetScrollCurrentPos());
+}
+
+TEST_F(ScrollWindowTest, AThumbsPressAndReleaseGoToItsBarWhereverTheReleaseHappens) {
+    // A panel 220 x 220 over content 600 x 600, the bars 10 wide along its right and bottom
+    // edges, the 10 x 10 corner between them. Pixel ranges: a position is the offset.
+    const CRect place(200, 200, 440, 440);
+    const POINT corner = {place.left + 225, place.top + 225};
+    const POINT content = {place.left + 100, place.top + 100};
+    const struct {
+        const char* what;
+        int down, sideways;  // the scroll position before the drag
+        bool dragVertical;
+    } cases[] = {
+        {"scrolled down, the horizontal thumb", 200, 0, false},
+        {"scrolled sideways, the vertical thumb", 0, 200, true},
+        {"not scrolled, the horizontal thumb", 0, 0, false},
+        {"not scrolled, the vertical thumb", 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostWindow window(place);
+        auto* panel = window.Add(new Vela::MPanel(&window, 30, CRect(10, 10, 230, 230), 1));
+        panel->SetVirtualHeight(600);
+        panel->SetVirtualWidth(600);
+        Vela::MScroll* vertical = panel->GetScrollVertical();
+        vertical->SetRect(CRect(220, 10, 230, 220));
+        vertical->SetScrollInfo(380, c.down, 220, 30);
+        Vela::MScroll* horizontal = panel->GetScrollHorizontal();
+        horizontal->SetRect(CRect(10, 220, 220, 230));
+        horizontal->SetScrollInfo(380, c.sideways, 220, 30);
+        Vela::MScroll* dragged = c.dragVertical ? vertical : horizontal;
+        ::SetForegroundWindow(window.GetSafeHwnd());
+        PumpFor(100, &window);
+
+        // Down on the thumb's middle, along the bar, into the corner, released there.
+        const CRect thumb = dragged->GetThumbRect();
+        const POINT on = {place.left + (thumb.left + thumb.right) / 2,
+                          place.top + (thumb.top + thumb.bottom) / 2};
+        const POINT along = {on.x + (c.dragVertical ? 0 : 30), on.y + (c.dragVertical ? 30 : 0)};
+        const PointerInput drag[] = {{on, 0, 0},
+                                     {on, MOUSEEVENTF_LEFTDOWN, 0},
+                                     {along, 0, 0},
+                                     {corner, 0, 0},
+                                     {corner, MOUSEEVENTF_LEFTUP, 0},
+                                     {corner, ~DWORD{0}, 0}};
+        Send(window, drag);
+        const int released = dragged->GetScrollCurrentPos();
+        EXPECT_GT(released, c.dragVertical ? c.down : c.sideways);  // the drag moved it
+        EXPECT_NE(Vela::MScroll::ThumbDragged, dragged->GetThumbState());
+
+        // With no button held the thumb stays where it was let go.
+        const PointerInput away[] = {{content, 0, 0},
+                                     {POINT{content.x - 60, content.y - 60}, 0, 0},
+                                     {content, ~DWORD{0}, 0}};
+        Send(window, away);
+        EXPECT_EQ(released, dragged->GetScrollCurrentPos());
+        EXPECT_EQ(Vela::MScroll::ThumbNormal, dragged->GetThumbState());
+    }
 }

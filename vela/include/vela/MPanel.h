@@ -10,7 +10,17 @@
 // same offset. The bars and the areas stay where they are. The wheel moves the vertical bar
 // by a row step; a bar's position report (code 8) repaints the content and goes on to the
 // panel's parent unchanged, as every child's notification does.
+//
+// A scroll changes where the content is shown, not how it looks: the children keep their
+// cached renderings and are copied to their new places. A child is drawn again only when it
+// asked to be (its state or text changed), or when what lies behind its shown part at the
+// new position differs from what its rendering was composed over (a gradient or an image
+// behind the panel, the edge of the panel's view).
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
 
 #include "vela/MControlFont.h"
 #include "vela/VelaExport.h"
@@ -68,6 +78,21 @@ private:
     bool IsArea(const MControl* control);
     // The panel's rectangle in content coordinates.
     CRect ContentView() const;
+    // What lies behind the part of child (content coordinates) shown in view, in target's
+    // pixels: a hash with the part's place in the child; 0 when the pixels cannot be read.
+    uint64_t Backdrop(HDC target, const CRect& child, const CRect& view);
+    // Draws a child (a content child at the current offset, a bar over the content at none),
+    // first marking its rendering out of date when it was composed over something else than
+    // what now lies behind it; a bar is checked at every draw.
+    void DrawComposed(HDC& target, MControl* child, const CRect& view, const CPoint& offset,
+                      bool overContent);
+    void ForgetGoneBackdrops();
+
+    // Where a child's rendering was built or last found valid, and over what.
+    struct Composed {
+        CPoint offset;
+        uint64_t backdrop;
+    };
 
     int m_overlap = 0;
     int m_virtualHeight = 0;
@@ -76,6 +101,9 @@ private:
     CScrollHorizontal* m_horizontal;  // owned through the control list
     int m_barWidth = 5;
     int m_scrollEnabled = 1;
+    std::unordered_map<const MControl*, Composed> m_backdrops;  // keys not owned: children
+    class Scratch;
+    std::unique_ptr<Scratch> m_scratch;  // owned: where the backdrops are read
 };
 
 }  // namespace Vela
