@@ -7,7 +7,9 @@
 
 namespace Vela {
 
-MPopupWnd::MPopupWnd() = default;
+// Skinned popups are usually rounded: with per-pixel alpha their art's transparent corners
+// show what lies beneath instead of black.
+MPopupWnd::MPopupWnd() { m_manager.SetLayeredWindow(1); }
 
 MPopupWnd::~MPopupWnd() { DestroyOwnWindow(); }
 

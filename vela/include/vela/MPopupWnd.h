@@ -2,9 +2,13 @@
 // reports to it, for example a drop-down list. Like MDialog it joins a native window with
 // the notification side of MObject and owns a PaintManager that paints and hosts its
 // controls, and it shares MDialog's message flow and handlers (MNotifyWindow: notification
-// handler, then the manager, then the default procedure). Unlike a dialog it does not drag, and it closes itself as soon
-// as it loses activation (a click elsewhere, another window activated): silently, with a
-// posted WM_CLOSE that destroys the window.
+// handler, then the manager, then the default procedure). Unlike a dialog it does not drag,
+// and it closes itself as soon as it loses activation (a click elsewhere, another window
+// activated): silently, with a posted WM_CLOSE that destroys the window.
+//
+// A popup is drawn with per-pixel alpha (its manager is layered from the start): where its
+// background art is transparent, as at the corners of rounded art, what lies beneath shows.
+// SetLayeredWindow(0) before the window is shown draws it opaque instead.
 //
 // Lifecycle: the creator constructs the object, Creates its window (MWindow::Create; the
 // popup is a tool window without caption or frame), shows it, and deletes the object when it
