@@ -18,8 +18,9 @@
 // or OnNcPaint: those messages reach the manager and the default procedure without a
 // notification (a subclass may call them from its own OnWindowMessage).
 //
-// Base behaviour: every handler does nothing; OnWindowPosChanging, OnWindowPosChanged and
-// OnClose return 1, the others 0. OnCreate makes the window borderless (below).
+// Base behaviour: OnCreate makes the window borderless and OnUserCloseWindow and
+// CloseWindow post WM_CLOSE (below); every other handler does nothing. OnCreate,
+// OnWindowPosChanging, OnWindowPosChanged and OnClose return 1, the others 0.
 #pragma once
 
 #include <windows.h>
