@@ -1,8 +1,9 @@
-// MDialog: construction and lifecycle, the MObject side, result codes, and the services it
-// offers on behalf of its paint manager.
+// MDialog: construction and lifecycle, its messages (the dispatcher of MNotifyWindow with
+// its paint manager), the MObject side, result codes, and the services it offers on behalf
+// of its paint manager.
 #include "vela/MDialog.h"
 
-#include "core/WindowDispatch.h"
+#include "core/WindowStyle.h"
 #include "vela/MControl.h"
 
 namespace Vela {
@@ -27,6 +28,24 @@ long MDialog::OnControlUpdate(CRect rect, int mark, MControl* control) {
 }
 
 long MDialog::OnMessage(unsigned long, unsigned long, unsigned long, long) { return 0; }
+
+// --- Messages --------------------------------------------------------------------------------
+
+long MDialog::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    return Dispatch(&m_manager, message, wparam, lparam);
+}
+
+int MDialog::PreTranslateMessage(MSG* msg) {
+    return m_manager.PreTranslateMessage(msg) ? 1 : 0;
+}
+
+int MDialog::OnSize(UINT type, int, int) {
+    if (type != SIZE_MINIMIZED) SetupBackTranslucent();
+    GetClientRect(&m_clientRect);
+    if (m_clientRect.Width() > 1 && m_clientRect.Height() > 1) UISize(m_clientRect);
+    InvalidateRect(&m_clientRect, 0);
+    return 0;
+}
 
 // --- Lifecycle -------------------------------------------------------------------------------
 
@@ -104,7 +123,7 @@ void MDialog::EnableWndDrag(int drag) { m_manager.EnableWndDrag(drag); }
 void MDialog::EnableDrawInfo(int draw) { m_manager.EnableDrawInfo(draw); }
 
 void MDialog::SetupBackTranslucent() {
-    if (IsSet()) WindowDispatch::ApplyBackTranslucent(m_hWnd, m_windowAlpha, m_colorKey);
+    if (IsSet()) WindowStyle::ApplyBackTranslucent(m_hWnd, m_windowAlpha, m_colorKey);
 }
 
 void MDialog::SetupRegion(int) {}

@@ -47,9 +47,9 @@ PaintManager::~PaintManager() {
 void PaintManager::Init(HWND hwnd, MWindow* owner) {
     if (hwnd == nullptr || !::IsWindow(hwnd)) return;
     if (hwnd != m_hwnd) {
-        if (m_paintDC != nullptr && m_hwnd != nullptr) ::ReleaseDC(m_hwnd, m_paintDC);
+        m_paintDC.reset();  // released to the window it came from
         m_hwnd = hwnd;
-        m_paintDC = ::GetDC(hwnd);
+        m_paintDC = std::make_unique<WindowDC>(hwnd);
     }
     m_owner = owner;
     InitDragDrop();
@@ -66,8 +66,7 @@ void PaintManager::DestroyData() {
     ++m_backGeneration;
     // The kept frame and background go with the window.
     m_store = std::make_unique<PaintStore>();
-    if (m_paintDC != nullptr) ::ReleaseDC(m_hwnd, m_paintDC);
-    m_paintDC = nullptr;
+    m_paintDC.reset();
     // Ticks reach the controls: stop them before the controls go. Not under the timer-list
     // lock (a kill waits for a running tick, which holds that lock).
     RKTimer::KillTimer();
@@ -91,7 +90,7 @@ int PaintManager::PostNcDestroy() {
 }
 
 MWindow* PaintManager::GetMDialog() { return m_owner; }
-HDC PaintManager::GetPaintDC() { return m_paintDC; }
+HDC PaintManager::GetPaintDC() { return m_paintDC ? m_paintDC->get() : nullptr; }
 
 // --- ControlHost: plain attributes -------------------------------------------------------------
 

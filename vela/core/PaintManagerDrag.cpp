@@ -306,7 +306,7 @@ int PaintManager::StartDrag() {
         FORMATETC metaFormat = {CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF};
         STGMEDIUM metaMedium = {};
         metaMedium.tymed = TYMED_ENHMF;
-        metaMedium.hEnhMetaFile = BitmapMetafile(dragBitmap, m_paintDC);
+        metaMedium.hEnhMetaFile = BitmapMetafile(dragBitmap, GetPaintDC());
         if (metaMedium.hEnhMetaFile != nullptr) data->SetData(&metaFormat, &metaMedium, TRUE);
 
         // The system drag image, held at its centre; the helper takes the bitmap it is given.

@@ -176,7 +176,8 @@ int PaintManager::PaintWindow() {
     // layered window that has no whole frame yet are painted whole; otherwise only the
     // update rectangle is cleared, painted and handed over.
     FrameSurface& frame = store.frame;
-    HDC reference = m_paintDC != nullptr ? m_paintDC : target;
+    HDC reference = GetPaintDC();
+    if (reference == nullptr) reference = target;
     if (frame.Prepare(reference, width, height)) {
         if (frame.fresh()) store.layeredWhole = false;
         const bool whole = frame.fresh() ||
@@ -206,12 +207,12 @@ void PaintManager::HandOverLayered(CRect dirty, bool whole) {
         // Only the dirty part, where the system takes it; a refusal hands over the whole frame.
         if (LayeredUpdateFn indirect = IndirectLayeredUpdate()) {
             const RECT rect = dirty;
-            const LayeredUpdate info = {sizeof(LayeredUpdate), m_paintDC, nullptr, &size,
+            const LayeredUpdate info = {sizeof(LayeredUpdate), GetPaintDC(), nullptr, &size,
                                         frame.dc(), &origin, 0, &blend, ULW_ALPHA, &rect};
             if (indirect(m_hwnd, &info)) return;
         }
     }
-    store.layeredWhole = ::UpdateLayeredWindow(m_hwnd, m_paintDC, nullptr, &size, frame.dc(),
+    store.layeredWhole = ::UpdateLayeredWindow(m_hwnd, GetPaintDC(), nullptr, &size, frame.dc(),
                                                &origin, 0, &blend, ULW_ALPHA) != FALSE;
 }
 
@@ -493,7 +494,7 @@ void PaintManager::OnMessageTimer(UINT id) {
 HBITMAP PaintManager::Snapshot(MControl* control, CRect drawRect, CPoint from, CSize size) {
     if (control == nullptr || size.cx <= 0 || size.cy <= 0) return nullptr;
     const CRect bounds = control->GetRect();
-    HDC reference = m_paintDC;
+    HDC reference = GetPaintDC();
     WindowDC screen(nullptr);  // the reference DC when there is no window yet
     if (reference == nullptr) reference = screen.get();
 

@@ -1,17 +1,14 @@
-// The layered popups' shared parts: style, region, images and the frame canvas.
+// The layered popups' shared parts: size handling, images and the frame canvas.
 #include "windows/LayeredPopup.h"
 
 #include "core/SkinFolder.h"
+#include "core/WindowStyle.h"
 #include "vela/MRender.h"
 #include "vela/Manager.h"
 
 namespace Vela {
 namespace LayeredPopup {
 namespace {
-const DWORD kStyleKept = ~static_cast<DWORD>(WS_CAPTION | WS_THICKFRAME);
-const DWORD kStyleAdded = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0x00000008;
-static_assert(kStyleKept == 0xFF3BFFFF && kStyleAdded == 0x06000008, "the popups' style masks");
-
 std::unique_ptr<Gdiplus::Image> Sized(Gdiplus::Image* loaded, int* width, int* height) {
     std::unique_ptr<Gdiplus::Image> image(loaded);
     // Bytes that do not decode give an image of 0 x 0: that is no image.
@@ -22,24 +19,10 @@ std::unique_ptr<Gdiplus::Image> Sized(Gdiplus::Image* loaded, int* width, int* h
 }
 }  // namespace
 
-void ApplyCreateStyle(HWND hwnd) {
-    if (hwnd == nullptr) return;
-    const DWORD style = static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE));
-    ::SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>((style & kStyleKept) | kStyleAdded));
-    ::SetWindowLongW(hwnd, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
-}
-
-void SetupRegion(HWND hwnd, int radius) {
-    RECT rect = {};
-    if (hwnd == nullptr || !::GetWindowRect(hwnd, &rect)) return;
-    // The region belongs to the window once it is set.
-    HRGN region = ::CreateRoundRectRgn(0, 0, rect.right - rect.left + 1,
-                                       rect.bottom - rect.top + 1, radius, radius);
-    if (region != nullptr && !::SetWindowRgn(hwnd, region, TRUE)) ::DeleteObject(region);
-}
-
 void OnSize(HWND hwnd, UINT type) {
-    if (type != SIZE_MINIMIZED) SetupRegion(hwnd, type == SIZE_MAXIMIZED ? 0 : 3);
+    if (type != SIZE_MINIMIZED) {
+        WindowStyle::ApplyRoundRegion(hwnd, type == SIZE_MAXIMIZED ? 0 : 3);
+    }
     ::InvalidateRect(hwnd, nullptr, FALSE);
 }
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/WindowStyle.h"
 #include "vela/MRender.h"
 #include "windows/LayeredPopup.h"
 
@@ -71,15 +72,9 @@ void LoadingWnd::SetBackMode(int mode, int value) {
     m_backValue = value;
 }
 
-void LoadingWnd::SetupRegion(int radius) { LayeredPopup::SetupRegion(m_hWnd, radius); }
+void LoadingWnd::SetupRegion(int radius) { WindowStyle::ApplyRoundRegion(m_hWnd, radius); }
 
 // --- Set-up ------------------------------------------------------------------------------------
-
-long LoadingWnd::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-    return LayeredPopup::Dispatch(*this, message, wparam, lparam);
-}
-
-int LoadingWnd::PreTranslateMessage(MSG*) { return 0; }
 
 int LoadingWnd::OnInitDialog() {
     SetTimer(kAnimationTimer, kAnimationTime, nullptr);
@@ -100,7 +95,7 @@ long LoadingWnd::OnUserCloseWindow(WPARAM, LPARAM) { return 1; }
 void LoadingWnd::CloseWindow() {}
 
 int LoadingWnd::OnCreate(CREATESTRUCTW*) {
-    LayeredPopup::ApplyCreateStyle(m_hWnd);
+    WindowStyle::MakeBorderless(m_hWnd, true);
     return 1;
 }
 
@@ -211,22 +206,5 @@ int LoadingWnd::PostNcDestroy() {
     m_running = 0;
     return 0;
 }
-
-int LoadingWnd::OnMouseHover(WPARAM, LPARAM) { return 0; }
-int LoadingWnd::OnMouseWheel(UINT, int, CPoint) { return 0; }
-int LoadingWnd::OnLButtonDblClk(UINT, CPoint) { return 0; }
-int LoadingWnd::OnRButtonDown(UINT, CPoint) { return 0; }
-int LoadingWnd::OnRButtonUp(UINT, CPoint) { return 0; }
-int LoadingWnd::OnRButtonDblClk(UINT, CPoint) { return 0; }
-int LoadingWnd::OnKeyDown(UINT, UINT, UINT) { return 0; }
-int LoadingWnd::OnNcHitTest(CPoint) { return 0; }
-int LoadingWnd::OnGetMinMaxInfo(MINMAXINFO*) { return 0; }
-int LoadingWnd::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) { return 0; }
-int LoadingWnd::OnNcActivate(BOOL) { return 1; }
-int LoadingWnd::OnSetFocus(HWND) { return 1; }
-int LoadingWnd::OnKillFocus(HWND) { return 0; }
-int LoadingWnd::OnWindowPosChanging(WINDOWPOS*) { return 0; }
-int LoadingWnd::OnWindowPosChanged(WINDOWPOS*) { return 1; }
-int LoadingWnd::OnNcPaint() { return 0; }
 
 }  // namespace Vela

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/FontRegistry.h"
+#include "core/WindowStyle.h"
 #include "vela/MRender.h"
 #include "windows/LayeredPopup.h"
 
@@ -73,7 +74,7 @@ void MAirBladder::SetBackMode(int mode, int value) {
     m_backValue = value;
 }
 
-void MAirBladder::SetupRegion(int radius) { LayeredPopup::SetupRegion(m_hWnd, radius); }
+void MAirBladder::SetupRegion(int radius) { WindowStyle::ApplyRoundRegion(m_hWnd, radius); }
 
 // --- Font --------------------------------------------------------------------------------------
 
@@ -179,26 +180,13 @@ int MAirBladder::OnPaint() {
 
 // --- Messages ----------------------------------------------------------------------------------
 
-long MAirBladder::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-    return LayeredPopup::Dispatch(*this, message, wparam, lparam);
-}
-
-int MAirBladder::PreTranslateMessage(MSG*) { return 0; }
-
 int MAirBladder::OnInitDialog() {
     LoadTempFont();
     return 1;
 }
 
-long MAirBladder::OnUserCloseWindow(WPARAM wparam, LPARAM lparam) {
-    if (IsSet()) PostMessageW(WM_CLOSE, wparam, lparam);
-    return 1;
-}
-
-void MAirBladder::CloseWindow() { PostMessageW(WM_CLOSE, 0, 0); }
-
 int MAirBladder::OnCreate(CREATESTRUCTW*) {
-    LayeredPopup::ApplyCreateStyle(m_hWnd);
+    WindowStyle::MakeBorderless(m_hWnd, true);
     return 1;
 }
 
@@ -218,28 +206,5 @@ int MAirBladder::OnKillFocus(HWND) {
     KillTimer(kHideTimer);
     return 1;
 }
-
-int MAirBladder::OnMouseMove(UINT, CPoint) { return 0; }
-int MAirBladder::OnMouseLeave(WPARAM, LPARAM) { return 0; }
-int MAirBladder::OnMouseHover(WPARAM, LPARAM) { return 0; }
-int MAirBladder::OnMouseWheel(UINT, int, CPoint) { return 0; }
-int MAirBladder::OnLButtonDown(UINT, CPoint) { return 0; }
-int MAirBladder::OnLButtonUp(UINT, CPoint) { return 0; }
-int MAirBladder::OnLButtonDblClk(UINT, CPoint) { return 0; }
-int MAirBladder::OnRButtonDown(UINT, CPoint) { return 0; }
-int MAirBladder::OnRButtonUp(UINT, CPoint) { return 0; }
-int MAirBladder::OnRButtonDblClk(UINT, CPoint) { return 0; }
-int MAirBladder::OnKeyDown(UINT, UINT, UINT) { return 0; }
-int MAirBladder::OnNcHitTest(CPoint) { return 0; }
-int MAirBladder::OnGetMinMaxInfo(MINMAXINFO*) { return 0; }
-int MAirBladder::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) { return 0; }
-int MAirBladder::OnNcActivate(BOOL) { return 1; }
-int MAirBladder::OnSetFocus(HWND) { return 1; }
-int MAirBladder::OnWindowPosChanging(WINDOWPOS*) { return 0; }
-int MAirBladder::OnWindowPosChanged(WINDOWPOS*) { return 1; }
-int MAirBladder::OnNcPaint() { return 0; }
-int MAirBladder::OnClose() { return 1; }
-int MAirBladder::PostNcDestroy() { return 0; }
-int MAirBladder::OnDestroy() { return 0; }
 
 }  // namespace Vela

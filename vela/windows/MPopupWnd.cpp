@@ -1,15 +1,15 @@
 // MPopupWnd: set-up, lifecycle, the MObject side and the services on behalf of its manager.
-// Its messages go through the dispatcher the skinned windows share (core/WindowDispatch.h).
+// Its messages go through the dispatcher the library's windows share (MNotifyWindow).
 #include "vela/MPopupWnd.h"
 
-#include "core/WindowDispatch.h"
+#include "core/WindowStyle.h"
 #include "vela/MControl.h"
 
 namespace Vela {
 
-static_assert(MPopupWnd::kCloseRequest == WindowDispatch::kCloseRequest, "one close request");
-
-MPopupWnd::MPopupWnd() = default;
+// Skinned popups are usually rounded: with per-pixel alpha their art's transparent corners
+// show what lies beneath instead of black.
+MPopupWnd::MPopupWnd() { m_manager.SetLayeredWindow(1); }
 
 MPopupWnd::~MPopupWnd() { DestroyOwnWindow(); }
 
@@ -45,10 +45,8 @@ int MPopupWnd::SendMessageToParent(unsigned message, unsigned wparam, long lpara
 // --- MWindow side ----------------------------------------------------------------------------
 
 long MPopupWnd::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-    return WindowDispatch::Dispatch(*this, m_manager, message, wparam, lparam);
+    return Dispatch(&m_manager, message, wparam, lparam);
 }
-
-int MPopupWnd::PreTranslateMessage(MSG*) { return 0; }
 
 int MPopupWnd::OnInitDialog() {
     m_manager.Init(m_hWnd, this);
@@ -66,19 +64,10 @@ void MPopupWnd::OnDestroyMessage(HWND hwnd) {
 void MPopupWnd::InitUI(CRect) {}
 void MPopupWnd::UISize(CRect) {}
 
-long MPopupWnd::OnUserCloseWindow(WPARAM wparam, LPARAM lparam) {
-    PostMessageW(WM_CLOSE, wparam, lparam);
-    return 1;
-}
-
-void MPopupWnd::CloseWindow() { PostMessageW(WM_CLOSE, 0, 0); }
-
 // --- Notification handlers -------------------------------------------------------------------
 
 int MPopupWnd::OnCreate(CREATESTRUCTW*) {
-    if (!IsSet()) return 1;
-    WindowDispatch::FixSkinnedStyle(m_hWnd);
-    ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, WS_EX_TOOLWINDOW);  // no taskbar button
+    if (IsSet()) WindowStyle::MakeBorderless(m_hWnd, true);
     return 1;
 }
 
@@ -108,28 +97,6 @@ int MPopupWnd::OnWindowPosChanged(WINDOWPOS* pos) {
     return 1;
 }
 
-int MPopupWnd::OnMouseMove(UINT, CPoint) { return 0; }
-int MPopupWnd::OnMouseLeave(WPARAM, LPARAM) { return 0; }
-int MPopupWnd::OnMouseHover(WPARAM, LPARAM) { return 0; }
-int MPopupWnd::OnMouseWheel(UINT, int, CPoint) { return 0; }
-int MPopupWnd::OnLButtonDown(UINT, CPoint) { return 0; }
-int MPopupWnd::OnLButtonUp(UINT, CPoint) { return 0; }
-int MPopupWnd::OnLButtonDblClk(UINT, CPoint) { return 0; }
-int MPopupWnd::OnRButtonDown(UINT, CPoint) { return 0; }
-int MPopupWnd::OnRButtonUp(UINT, CPoint) { return 0; }
-int MPopupWnd::OnRButtonDblClk(UINT, CPoint) { return 0; }
-int MPopupWnd::OnKeyDown(UINT, UINT, UINT) { return 0; }
-int MPopupWnd::OnNcHitTest(CPoint) { return 0; }
-int MPopupWnd::OnGetMinMaxInfo(MINMAXINFO*) { return 0; }
-int MPopupWnd::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) { return 0; }
-int MPopupWnd::OnWindowPosChanging(WINDOWPOS*) { return 1; }
-int MPopupWnd::OnPaint() { return 0; }
-void MPopupWnd::OnTimer(UINT_PTR) {}
-int MPopupWnd::OnNcPaint() { return 0; }
-int MPopupWnd::OnClose() { return 1; }
-int MPopupWnd::PostNcDestroy() { return 0; }
-int MPopupWnd::OnDestroy() { return 0; }
-
 // --- Controls and appearance -----------------------------------------------------------------
 
 MControl* MPopupWnd::CreateArea(const wchar_t* className, unsigned id, CRect rect,
@@ -155,11 +122,11 @@ void MPopupWnd::SetScrollResID(UINT vertical, UINT horizontal) {
 void MPopupWnd::SetLayeredWindow(int layered) { m_manager.SetLayeredWindow(layered); }
 
 void MPopupWnd::SetupBackTranslucent() {
-    if (IsSet()) WindowDispatch::ApplyBackTranslucent(m_hWnd, m_windowAlpha, m_colorKey);
+    if (IsSet()) WindowStyle::ApplyBackTranslucent(m_hWnd, m_windowAlpha, m_colorKey);
 }
 
 void MPopupWnd::SetupRegion(int radius) {
-    if (IsSet()) WindowDispatch::ApplyRoundRegion(m_hWnd, radius);
+    if (IsSet()) WindowStyle::ApplyRoundRegion(m_hWnd, radius);
 }
 
 }  // namespace Vela

@@ -2,7 +2,9 @@
 // redraw. The pixels of a computed shadow are in ShadowPixels.cpp.
 #include "vela/MShadow.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "base/UniqueHandle.h"
 #include "core/SkinFolder.h"
@@ -25,6 +27,36 @@ std::map<HWND, MShadow*>& Shadows() {
 
 bool IsNormalShown(HWND parent) {
     return ::IsWindowVisible(parent) && !::IsIconic(parent) && !::IsZoomed(parent);
+}
+
+// Clears (to transparent) every pixel of a bottom-up width x height bitmap that lies inside
+// the parent's window region, its window rectangle when it has none; the parent's top left
+// corner is at (left, top) of the bitmap.
+void ClearParentArea(uint32_t* bits, int width, int height, HWND parent, const RECT& place,
+                     int left, int top) {
+    Base::GdiObject<HRGN> region(::CreateRectRgn(0, 0, 0, 0));
+    if (!region) return;
+    if (::GetWindowRgn(parent, region.get()) == ERROR) {
+        ::SetRectRgn(region.get(), 0, 0, place.right - place.left, place.bottom - place.top);
+    }
+    ::OffsetRgn(region.get(), left, top);
+    const DWORD size = ::GetRegionData(region.get(), 0, nullptr);
+    if (size == 0) return;
+    std::vector<unsigned char> data(size);
+    RGNDATA* rects = reinterpret_cast<RGNDATA*>(data.data());
+    if (::GetRegionData(region.get(), size, rects) == 0) return;
+    const RECT* rect = reinterpret_cast<const RECT*>(rects->Buffer);
+    for (DWORD i = 0; i < rects->rdh.nCount; ++i, ++rect) {
+        const int x0 = std::max(0, static_cast<int>(rect->left));
+        const int x1 = std::min(width, static_cast<int>(rect->right));
+        if (x0 >= x1) continue;
+        const int y0 = std::max(0, static_cast<int>(rect->top));
+        const int y1 = std::min(height, static_cast<int>(rect->bottom));
+        for (int y = y0; y < y1; ++y) {
+            uint32_t* row = bits + static_cast<size_t>(height - 1 - y) * width;
+            std::fill(row + x0, row + x1, 0u);
+        }
+    }
 }
 
 }  // namespace
@@ -378,6 +410,12 @@ void MShadow::Update(HWND parent) {
         MakeShadow(static_cast<uint32_t*>(bits), parent, &rect);
     }
     POINT origin = Origin(rect);
+    // Owned, the shadow window lies above its parent: whatever it drew over the parent's own
+    // pixels (the stretched middle of a frame image, a blend at its edges) would hide them.
+    // They are left clear, so the parent shows through them as if there were no shadow.
+    ::GdiFlush();  // GDI+ has finished writing the bits
+    ClearParentArea(static_cast<uint32_t*>(bits), width, height, parent, rect,
+                    rect.left - origin.x, rect.top - origin.y);
     ::SetWindowPos(window, nullptr, origin.x, origin.y, width, height,
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     SIZE size = {width, height};

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "vela/Manager.h"
 #include "vela/MenuItem.h"
 #include "vela/MenuWnd.h"
+#include "vela/controls/SkinKit.h"
 #include "vela/core/TestDialog.h"
 #include "vela/windows/CompanionKit.h"
 
@@ -309,6 +311,73 @@ TEST_F(MenuTest, AnOwnerThatDeletesTheMenuInItsHandlerSurvives) {
     PumpFor(300);  // the menu's posted close goes nowhere
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(1u, owner.posts.size());
+}
+
+// Rounded art: a 48 x 48 nine-part panel whose corners (outside a bevel of 6 pixels) are
+// transparent, as skinned menus and popups draw theirs.
+bool WriteRoundedPanel(VelaDialogTest::SkinFiles& skin, const wchar_t* name) {
+    return skin.Write(name, 48, 48, [](int x, int y) -> Gdiplus::ARGB {
+        const int fromCorner = std::min(x, 47 - x) + std::min(y, 47 - y);
+        return fromCorner < 6 ? 0 : 0xFF203040;
+    });
+}
+
+class RoundedPopup : public Vela::MPopupWnd {
+public:
+    void InitUI(CRect) override {
+        LoadBKImage(L"menu_test_rounded.png");
+        SetBackMode(Vela::BackModeFrame, 8);
+    }
+};
+
+// The corners of a menu, a sub-menu (a menu like any other) and a popup drawn from rounded
+// art show what lies beneath them, not black.
+TEST_F(MenuTest, TheCornersOfRoundedArtShowWhatLiesBeneath) {
+    VelaDialogTest::SkinFiles skin;
+    ASSERT_TRUE(WriteRoundedPanel(skin, L"menu_test_rounded.png"));
+    // The owner lies beneath, in a colour of its own.
+    const COLORREF beneath = RGB(255, 0, 255);
+    owner.Manager().SetBackColor(beneath, beneath);
+    ::RedrawWindow(owner.GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const CPoint at(kOwnerPlace.left + 30, kOwnerPlace.top + 20);
+    for (bool isMenu : {true, false}) {
+        SCOPED_TRACE(isMenu ? "menu" : "popup");
+        RoundedPopup popup;
+        HWND hwnd = nullptr;
+        if (isMenu) {
+            menu = std::make_unique<MenuWnd>(nullptr);
+            ASSERT_EQ(1, menu->Create(owner.GetSafeHwnd(), at, kMenuMessage,
+                                      L"menu_test_rounded.png", 8, 200, Vela::BackModeFrame));
+            menu->AddMenu(L"Open", 11, -1, 0, 0);
+            menu->AddMenu(L"Units", 12, -1, 0, 0);
+            hwnd = Shown();
+        } else {
+            hwnd = popup.Create(owner.GetSafeHwnd(), L"popup", WS_POPUP, 0,
+                                CRect(at.x, at.y, at.x + 200, at.y + 120));
+            ASSERT_NE(nullptr, hwnd);
+            ::ShowWindow(hwnd, SW_SHOW);
+            ::SetForegroundWindow(hwnd);
+            ::UpdateWindow(hwnd);
+            Pump();
+        }
+        const CRect r = WindowRect(hwnd);
+        auto colourAt = [](int x, int y) {
+            const RECT pixel = {x, y, x + 1, y + 1};
+            const TestSupport::Pixels p = TestSupport::CaptureScreen(pixel);
+            return p.Empty() ? 0u : p.At(0, 0) & 0xFFFFFFu;
+        };
+        // Once the panel shows (its middle in the art's colour) ...
+        EXPECT_TRUE(PumpUntil([&] {
+            return colourAt(r.left + r.Width() / 2, r.top + 3) == 0x203040u;
+        }, 3000)) << std::hex << colourAt(r.left + r.Width() / 2, r.top + 3);
+        // ... each corner shows the owner beneath.
+        for (const POINT& p : {POINT{r.left, r.top}, POINT{r.right - 1, r.top},
+                               POINT{r.left, r.bottom - 1}, POINT{r.right - 1, r.bottom - 1}}) {
+            EXPECT_EQ(0xFF00FFu, colourAt(p.x, p.y)) << "corner " << p.x << "," << p.y;
+        }
+        if (isMenu) menu.reset();
+        Pump();
+    }
 }
 
 // A popup that counts how deep OnWindowPosChanged runs inside itself.

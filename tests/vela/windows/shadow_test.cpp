@@ -9,8 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/UniqueHandle.h"
 #include "harness/Pump.h"
 #include "support/Pointer.h"
+#include "support/ScreenPixels.h"
 #include "vela/MShadow.h"
 #include "vela/Manager.h"
 #include "vela/PaintManager.h"
@@ -51,6 +53,19 @@ CRect WindowRect(HWND hwnd) {
     RECT r = {};
     ::GetWindowRect(hwnd, &r);
     return r;
+}
+
+// What the screen shows in rect once two captures 50 ms apart agree (the last one after 3 s).
+TestSupport::Pixels SettledCapture(const RECT& rect) {
+    TestSupport::Pixels last = TestSupport::CaptureScreen(rect);
+    for (int wait = 0; wait < 60; ++wait) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        Pump();
+        TestSupport::Pixels now = TestSupport::CaptureScreen(rect);
+        if (now == last) return now;
+        last = std::move(now);
+    }
+    return last;
 }
 
 // Computes a shadow into a buffer with guard words on both sides.
@@ -320,6 +335,77 @@ TEST_F(ShadowTest, AnImageShadowFramesTheParentByItsCornersAndCopiesOver) {
     ASSERT_NE(nullptr, copied);
     const CRect q = WindowRect(second.GetSafeHwnd());
     EXPECT_EQ(CRect(q.left - 10, q.top - 10, q.right + 10, q.bottom + 10), WindowRect(copied));
+}
+
+// Owned by its parent, the shadow window lies above it: in no mode may it draw over the
+// parent's own pixels. What the screen shows inside the parent's window region is the same
+// with the shadow shown and hidden.
+TEST_F(ShadowTest, InEveryModeTheParentsOwnPixelsShowAsWithoutTheShadow) {
+    // Opaque to the middle: stretched over the whole shadow, none of it may reach the parent.
+    VelaDialogTest::SkinFiles skin;
+    ASSERT_TRUE(skin.Write(L"shadow_test_solid.png", 60, 60,
+                           [](int, int) -> Gdiplus::ARGB { return 0xFFE02020; }));
+    TestDialog dialog;
+    Open(dialog);
+    HWND parent = dialog.GetSafeHwnd();
+    Vela::MShadow& shadow = dialog.Manager().GetShadow();
+    ASSERT_NE(nullptr, shadow.GetShadowWnd());
+    // A light parent under a red shadow: any shadow pixel over it shows.
+    dialog.Manager().SetBackColor(RGB(235, 235, 235), RGB(200, 200, 200));
+    ::RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const struct {
+        const char* name;
+        std::function<void()> set;
+    } cases[] = {
+        {"computed", [&] {
+             shadow.SetColor(RGB(255, 0, 0));
+             shadow.SetDarkness(255);
+             shadow.SetSharpness(8);
+         }},
+        {"computed, offset past the size", [&] { shadow.SetPosition(20, -25); }},
+        {"image", [&] {
+             shadow.SetShadowCorner(CRect(12, 12, 12, 12));
+             shadow.SetImage(L"shadow_test_solid.png");
+         }},
+        {"image, uneven corners", [&] { shadow.SetShadowCorner(CRect(3, 20, 33, 28)); }},
+    };
+    const CRect place = WindowRect(parent);
+    Base::GdiObject<HRGN> region(::CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(ERROR, ::GetWindowRgn(parent, region.get()));
+    ::OffsetRgn(region.get(), place.left, place.top);  // screen coordinates
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set();
+        ASSERT_TRUE(::IsWindowVisible(shadow.GetShadowWnd()));
+        // Activation puts the shadow directly above its parent, where it covers most.
+        ::SendMessageW(parent, WM_NCACTIVATE, TRUE, 0);
+        ASSERT_EQ(shadow.GetShadowWnd(), ::GetWindow(parent, GW_HWNDPREV));
+        // The parent and its shadow around it.
+        CRect around = WindowRect(shadow.GetShadowWnd());
+        ::UnionRect(&around, &around, &place);
+        const TestSupport::Pixels shown = SettledCapture(around);
+        dialog.Manager().DisableShadow(1);
+        const TestSupport::Pixels alone = SettledCapture(around);
+        dialog.Manager().DisableShadow(0);
+        ASSERT_FALSE(shown.Empty());
+        ASSERT_EQ(shown.width, alone.width);
+        int inside = 0, outside = 0;  // pixels the shadow changed
+        POINT first = {0, 0};
+        for (int y = 0; y < shown.height; ++y) {
+            for (int x = 0; x < shown.width; ++x) {
+                if (TestSupport::ColourDistance(shown.At(x, y), alone.At(x, y)) <= 24) continue;
+                if (!::PtInRegion(region.get(), around.left + x, around.top + y)) {
+                    ++outside;
+                } else if (inside++ == 0) {
+                    first = {x, y};
+                }
+            }
+        }
+        EXPECT_LT(0, outside) << "the shadow did not show";
+        EXPECT_EQ(0, inside) << "first at " << first.x << "," << first.y << " of " << around.left
+                             << "," << around.top << ": " << std::hex << shown.At(first.x, first.y)
+                             << " instead of " << alone.At(first.x, first.y);
+    }
 }
 
 TEST_F(ShadowTest, AnImageResourceThatCannotBeLoadedLeavesTheComputedShadow) {

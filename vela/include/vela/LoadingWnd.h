@@ -14,12 +14,12 @@
 #include <memory>
 
 #include "vela/Geometry.h"
-#include "vela/MWindow.h"
+#include "vela/MNotifyWindow.h"
 #include "vela/VelaExport.h"
 
 namespace Vela {
 
-class VELA_API LoadingWnd : public MWindow {
+class VELA_API LoadingWnd : public MNotifyWindow {
 public:
     enum : UINT {
         kAnimationTimer = 100,
@@ -49,42 +49,26 @@ public:
     void SetBackMode(int mode, int value);  // stored; drawing does not use them
     void SetupRegion(int radius);
 
-    // Overridables
-    long OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-    int PreTranslateMessage(MSG* msg) override;  // 0
+    // Overridables (the dispatcher and the other handlers are MNotifyWindow's)
     // Starts the animation and loads the close button "img_sys_close.png"; 1.
     int OnInitDialog() override;
-    virtual long OnUserCloseWindow(WPARAM wparam, LPARAM lparam);  // 1, nothing else
-    virtual void CloseWindow();                                    // nothing
-
-    // Message handlers (OnWindowMessage calls them; results are not used)
-    virtual int OnCreate(CREATESTRUCTW* create);
-    virtual int OnSize(UINT type, int width, int height);
-    virtual int OnMouseMove(UINT keys, CPoint point);
-    virtual int OnMouseLeave(WPARAM keys, LPARAM lparam);
-    virtual int OnMouseHover(WPARAM keys, LPARAM lparam);
-    virtual int OnMouseWheel(UINT keys, int delta, CPoint point);
-    virtual int OnLButtonDown(UINT keys, CPoint point);
-    virtual int OnLButtonUp(UINT keys, CPoint point);
-    virtual int OnLButtonDblClk(UINT keys, CPoint point);
-    virtual int OnRButtonDown(UINT keys, CPoint point);
-    virtual int OnRButtonUp(UINT keys, CPoint point);
-    virtual int OnRButtonDblClk(UINT keys, CPoint point);
-    virtual int OnKeyDown(UINT key, UINT repeat, UINT flags);
-    virtual int OnNcHitTest(CPoint point);
-    virtual int OnGetMinMaxInfo(MINMAXINFO* info);
-    virtual int OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
-    virtual int OnNcActivate(BOOL active);
-    virtual int OnSetFocus(HWND previous);
-    virtual int OnKillFocus(HWND next);
-    virtual int OnWindowPosChanging(WINDOWPOS* pos);
-    virtual int OnWindowPosChanged(WINDOWPOS* pos);
-    virtual int OnPaint();
-    virtual void OnTimer(UINT_PTR id);  // the animation timer: the next tick
-    virtual int OnNcPaint();
-    virtual int OnClose();
-    virtual int PostNcDestroy();
-    virtual int OnDestroy();
+    long OnUserCloseWindow(WPARAM wparam, LPARAM lparam) override;  // 1, nothing else
+    void CloseWindow() override;                                    // nothing
+    int OnCreate(CREATESTRUCTW* create) override;  // borderless; a tool window
+    // Unless minimised, the rounded region (radius 3; square when maximised); invalidates; 1.
+    int OnSize(UINT type, int width, int height) override;
+    // The close button: its look follows the pointer and the left button; a release over it
+    // posts kCloseClicked.
+    int OnMouseMove(UINT keys, CPoint point) override;
+    int OnMouseLeave(WPARAM keys, LPARAM lparam) override;
+    int OnLButtonDown(UINT keys, CPoint point) override;
+    int OnLButtonUp(UINT keys, CPoint point) override;
+    int OnPaint() override;
+    void OnTimer(UINT_PTR id) override;  // the animation timer: the next tick
+    // Each stops the animation.
+    int OnClose() override;
+    int PostNcDestroy() override;
+    int OnDestroy() override;
 
 protected:
     void DrawWindow();  // the whole frame to the layered window

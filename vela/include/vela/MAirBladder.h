@@ -15,7 +15,7 @@
 #include <string>
 
 #include "vela/Geometry.h"
-#include "vela/MWindow.h"
+#include "vela/MNotifyWindow.h"
 #include "vela/VelaExport.h"
 
 namespace Vela {
@@ -28,7 +28,7 @@ typedef int AIRBLADDER_TYPE;
 // 5 right of it (and kept up when the focus goes).
 typedef int AIRBLADDER_MODE;
 
-class VELA_API MAirBladder : public MWindow {
+class VELA_API MAirBladder : public MNotifyWindow {
 public:
     // The window timer that hides the bubble, and its time.
     enum : UINT { kHideTimer = 10, kHideTime = 5000 };
@@ -57,41 +57,15 @@ public:
                          AIRBLADDER_MODE mode);
     void SetupRegion(int radius);
 
-    // Overridables
-    long OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-    int PreTranslateMessage(MSG* msg) override;  // 0
-    int OnInitDialog() override;                 // loads the font; 1
-    virtual long OnUserCloseWindow(WPARAM wparam, LPARAM lparam);  // posts WM_CLOSE; 1
-    virtual void CloseWindow();                                    // posts WM_CLOSE 0, 0
-
-    // Message handlers (OnWindowMessage calls them; results are not used)
-    virtual int OnCreate(CREATESTRUCTW* create);
-    virtual int OnSize(UINT type, int width, int height);
-    virtual int OnMouseMove(UINT keys, CPoint point);
-    virtual int OnMouseLeave(WPARAM keys, LPARAM lparam);
-    virtual int OnMouseHover(WPARAM keys, LPARAM lparam);
-    virtual int OnMouseWheel(UINT keys, int delta, CPoint point);
-    virtual int OnLButtonDown(UINT keys, CPoint point);
-    virtual int OnLButtonUp(UINT keys, CPoint point);
-    virtual int OnLButtonDblClk(UINT keys, CPoint point);
-    virtual int OnRButtonDown(UINT keys, CPoint point);
-    virtual int OnRButtonUp(UINT keys, CPoint point);
-    virtual int OnRButtonDblClk(UINT keys, CPoint point);
-    virtual int OnKeyDown(UINT key, UINT repeat, UINT flags);
-    virtual int OnNcHitTest(CPoint point);
-    virtual int OnGetMinMaxInfo(MINMAXINFO* info);
-    virtual int OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
-    virtual int OnNcActivate(BOOL active);
-    virtual int OnSetFocus(HWND previous);
-    virtual int OnKillFocus(HWND next);  // hides the bubble unless the mode is 5
-    virtual int OnWindowPosChanging(WINDOWPOS* pos);
-    virtual int OnWindowPosChanged(WINDOWPOS* pos);
-    virtual int OnPaint();
-    virtual void OnTimer(UINT_PTR id);  // the hide timer hides the bubble
-    virtual int OnNcPaint();
-    virtual int OnClose();
-    virtual int PostNcDestroy();
-    virtual int OnDestroy();
+    // Overridables (the dispatcher and the other handlers are MNotifyWindow's; its
+    // OnUserCloseWindow and CloseWindow post WM_CLOSE)
+    int OnInitDialog() override;  // loads the font; 1
+    int OnCreate(CREATESTRUCTW* create) override;  // borderless; a tool window
+    // Unless minimised, the rounded region (radius 3; square when maximised); invalidates; 1.
+    int OnSize(UINT type, int width, int height) override;
+    int OnKillFocus(HWND next) override;  // hides the bubble unless the mode is 5; 1
+    int OnPaint() override;
+    void OnTimer(UINT_PTR id) override;  // the hide timer hides the bubble
 
 protected:
     void AutoFit();       // layout and placement of the current text

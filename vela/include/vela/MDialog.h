@@ -1,20 +1,16 @@
 // MDialog: the library's skinned, borderless top-level window and the base of the
-// application's windows. It joins a native window (MWindow) with the notification side of
-// MObject, owns the PaintManager that paints and hosts its controls, turns window messages into
-// virtual notification handlers, and ends with a result code: DoOK and the other result
-// operations post the close request kCloseRequest carrying the code, the dialog turns it into
-// WM_CLOSE with the same code, and ShowModal returns it.
+// application's windows. It joins a native window with the notification side of MObject
+// (MNotifyWindow: the message flow, the notification handlers and their base behaviour, the
+// close request), owns the PaintManager that paints and hosts its controls, and ends with a
+// result code: DoOK and the other result operations post the close request kCloseRequest
+// carrying the code, the dialog turns it into WM_CLOSE with the same code, and ShowModal
+// returns it.
 //
-// Message flow (OnWindowMessage): the notification handler of the message runs first (its
-// result is not used), then the paint manager handles the message; what it leaves goes to the
-// default procedure. WM_ERASEBKGND returns 1 at once (the background is never erased) and
-// kCloseRequest returns OnUserCloseWindow's result at once.
-//
-// Lifecycle: Create sends WM_CREATE (OnCreate fixes the style), then runs OnInitDialog, which
-// initialises the manager and calls InitUI. The size message of creation can arrive before
-// OnInitDialog, so UISize may run before InitUI. When the native window is finally destroyed
-// the manager lets go of its controls and resources and PostNcDestroy runs. The owner
-// destroys the native window before the object.
+// Lifecycle: Create sends WM_CREATE (OnCreate makes the window borderless), then runs
+// OnInitDialog, which initialises the manager and calls InitUI. The size message of creation
+// can arrive before OnInitDialog, so UISize may run before InitUI. When the native window is
+// finally destroyed the manager lets go of its controls and resources and PostNcDestroy runs.
+// The owner destroys the native window before the object.
 #pragma once
 
 #include <windows.h>
@@ -23,8 +19,8 @@
 #include <vector>
 
 #include "vela/Geometry.h"
+#include "vela/MNotifyWindow.h"
 #include "vela/MObject.h"
-#include "vela/MWindow.h"
 #include "vela/PaintManager.h"
 #include "vela/VelaExport.h"
 
@@ -32,10 +28,8 @@ namespace Vela {
 
 class MControl;
 
-class VELA_API MDialog : public MWindow, public MObject {
+class VELA_API MDialog : public MNotifyWindow, public MObject {
 public:
-    // The close request: wParam the result code, lParam 0.
-    enum : UINT { kCloseRequest = WM_USER + 66 };  // 0x442
     // Result codes posted by DoOK, DoCancel and DoClose, DoYes, DoNo.
     enum Result : UINT { ResultOK = 1, ResultCancel = 2, ResultYes = 6, ResultNo = 7 };
 
@@ -52,13 +46,14 @@ public:
     // Repaint requests of the dialog's controls go to the manager.
     long OnControlUpdate(CRect rect, int mark, MControl* control) override;
 
-    // --- MWindow -----------------------------------------------------------------------------
+    // --- MWindow ---------------------------------------------------------------------------
+    // The dispatcher (MNotifyWindow) with this dialog's paint manager.
     long OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     int PreTranslateMessage(MSG* msg) override;  // 1 when the manager consumed it
     int OnInitDialog() override;                 // manager, client rectangle, InitUI; 1
     void OnDestroyMessage(HWND hwnd) override;   // manager's DestroyData, then PostNcDestroy
 
-    // --- Overridables, in slot order (after MWindow's) ---------------------------------------
+    // --- Overridables (after MNotifyWindow's handlers) ---------------------------------------
     // The screen point below a control's bottom edge where a bubble points: at its left
     // (type 0 and others), centre (1) or right (2) end; (0, 0) without a control.
     virtual CPoint GetAirBladderPoint(MControl* control, int type);
@@ -68,40 +63,9 @@ public:
     virtual void UISize(CRect clientRect);  // subclasses lay out their controls here
     virtual long OnMessage(unsigned long id, unsigned long message, unsigned long wparam,
                            long lparam);  // 0
-    // The close request: posts WM_CLOSE with the same wparam and lparam; 1.
-    virtual long OnUserCloseWindow(WPARAM wparam, LPARAM lparam);
-    // Notifications; their results are not used.
-    // OnCreate removes the caption and the sizing frame (and measures the frame again when it
-    // removed something, so the client area is the whole window) and adds WS_CLIPSIBLINGS,
-    // WS_CLIPCHILDREN and the style bit 0x8.
-    // OnSize applies SetupBackTranslucent (unless minimised), reads the client rectangle,
-    // calls UISize when it is wider and higher than 1 pixel and invalidates the client area.
-    virtual int OnCreate(CREATESTRUCTW* create);
-    virtual int OnSize(UINT type, int width, int height);
-    virtual int OnMouseMove(UINT keys, CPoint point);
-    virtual int OnMouseLeave(WPARAM keys, LPARAM lparam);
-    virtual int OnMouseHover(WPARAM keys, LPARAM lparam);
-    virtual int OnMouseWheel(UINT keys, int delta, CPoint point);  // not called by the library
-    virtual int OnLButtonDown(UINT keys, CPoint point);
-    virtual int OnLButtonUp(UINT keys, CPoint point);
-    virtual int OnLButtonDblClk(UINT keys, CPoint point);
-    virtual int OnRButtonDown(UINT keys, CPoint point);
-    virtual int OnRButtonUp(UINT keys, CPoint point);
-    virtual int OnRButtonDblClk(UINT keys, CPoint point);
-    // Not called by the library: these messages reach the manager without a notification.
-    virtual int OnKeyDown(UINT key, UINT repeat, UINT flags);
-    virtual int OnNcHitTest(CPoint point);
-    virtual int OnGetMinMaxInfo(MINMAXINFO* info);
-    virtual int OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
-    virtual int OnNcActivate(BOOL active);
-    virtual int OnWindowPosChanging(WINDOWPOS* pos);  // 1
-    virtual int OnWindowPosChanged(WINDOWPOS* pos);   // 1
-    virtual int OnPaint();
-    virtual void OnTimer(UINT_PTR id);
-    virtual int OnNcPaint();  // not called by the library
-    virtual int OnClose();    // 1; default processing then destroys the window
-    virtual int OnDestroy();
-    virtual int PostNcDestroy();
+    // Applies SetupBackTranslucent (unless minimised), reads the client rectangle, calls
+    // UISize when it is wider and higher than 1 pixel and invalidates the client area; 0.
+    int OnSize(UINT type, int width, int height) override;
 
     // --- Result codes and closing (nothing without a window) ---------------------------------
     void DoOK();      // 1

@@ -1,10 +1,14 @@
 // MPopupWnd: a skinned, borderless popup that belongs to a control (its parent object) and
 // reports to it, for example a drop-down list. Like MDialog it joins a native window with
 // the notification side of MObject and owns a PaintManager that paints and hosts its
-// controls, and it shares MDialog's message flow (notification handler, then the manager,
-// then the default procedure). Unlike a dialog it does not drag, and it closes itself as soon
-// as it loses activation (a click elsewhere, another window activated): silently, with a
-// posted WM_CLOSE that destroys the window.
+// controls, and it shares MDialog's message flow and handlers (MNotifyWindow: notification
+// handler, then the manager, then the default procedure). Unlike a dialog it does not drag,
+// and it closes itself as soon as it loses activation (a click elsewhere, another window
+// activated): silently, with a posted WM_CLOSE that destroys the window.
+//
+// A popup is drawn with per-pixel alpha (its manager is layered from the start): where its
+// background art is transparent, as at the corners of rounded art, what lies beneath shows.
+// SetLayeredWindow(0) before the window is shown draws it opaque instead.
 //
 // Lifecycle: the creator constructs the object, Creates its window (MWindow::Create; the
 // popup is a tool window without caption or frame), shows it, and deletes the object when it
@@ -16,8 +20,8 @@
 #include <windows.h>
 
 #include "vela/Geometry.h"
+#include "vela/MNotifyWindow.h"
 #include "vela/MObject.h"
-#include "vela/MWindow.h"
 #include "vela/PaintManager.h"
 #include "vela/VelaExport.h"
 
@@ -25,11 +29,8 @@ namespace Vela {
 
 class MControl;
 
-class VELA_API MPopupWnd : public MWindow, public MObject {
+class VELA_API MPopupWnd : public MNotifyWindow, public MObject {
 public:
-    // The close request (as MDialog's): becomes a WM_CLOSE with the same wParam and lParam.
-    enum : UINT { kCloseRequest = WM_USER + 66 };
-
     MPopupWnd();
     // Destroys the window when it still exists.
     ~MPopupWnd() override;
@@ -43,8 +44,8 @@ public:
     long OnControlUpdate(CRect rect, int mark, MControl* control) override;
 
     // --- MWindow -----------------------------------------------------------------------------
+    // The dispatcher (MNotifyWindow) with the popup's paint manager.
     long OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-    int PreTranslateMessage(MSG* msg) override;  // 0
     // Initialises the manager with the window, switches its window drag off, reads the client
     // rectangle and calls InitUI; 1.
     int OnInitDialog() override;
@@ -56,37 +57,15 @@ public:
     virtual void UISize(CRect clientRect);  // nothing
     virtual long OnMessage(unsigned long id, unsigned long message, unsigned long wparam,
                            long lparam);  // 0
-    virtual long OnUserCloseWindow(WPARAM wparam, LPARAM lparam);  // posts WM_CLOSE; 1
-    virtual void CloseWindow();                                    // posts WM_CLOSE 0, 0
-    // Notifications, called before the manager sees the message; their results are not used.
-    virtual int OnCreate(CREATESTRUCTW* create);  // no caption or frame; a tool window
-    virtual int OnSize(UINT type, int width, int height);  // client rectangle, UISize
-    virtual int OnMouseMove(UINT keys, CPoint point);
-    virtual int OnMouseLeave(WPARAM keys, LPARAM lparam);
-    virtual int OnMouseHover(WPARAM keys, LPARAM lparam);
-    virtual int OnMouseWheel(UINT keys, int delta, CPoint point);
-    virtual int OnLButtonDown(UINT keys, CPoint point);
-    virtual int OnLButtonUp(UINT keys, CPoint point);
-    virtual int OnLButtonDblClk(UINT keys, CPoint point);
-    virtual int OnRButtonDown(UINT keys, CPoint point);
-    virtual int OnRButtonUp(UINT keys, CPoint point);
-    virtual int OnRButtonDblClk(UINT keys, CPoint point);
-    virtual int OnKeyDown(UINT key, UINT repeat, UINT flags);
-    virtual int OnNcHitTest(CPoint point);
-    virtual int OnGetMinMaxInfo(MINMAXINFO* info);
-    virtual int OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
-    virtual int OnNcActivate(BOOL active);  // losing activation posts WM_CLOSE
-    virtual int OnWindowPosChanging(WINDOWPOS* pos);  // 1
+    // Handlers (the others keep MNotifyWindow's base behaviour; OnUserCloseWindow and
+    // CloseWindow post WM_CLOSE).
+    int OnCreate(CREATESTRUCTW* create) override;  // borderless; a tool window
+    int OnSize(UINT type, int width, int height) override;  // client rectangle, UISize; 0
+    int OnNcActivate(BOOL active) override;  // losing activation posts WM_CLOSE; 1
     // Measures the frame again, sends WM_MOVE and WM_SIZE from the position record and calls
     // OnSize; 1. The frame measurement sends WM_WINDOWPOSCHANGED again: that inner one is
     // left to the default procedure.
-    virtual int OnWindowPosChanged(WINDOWPOS* pos);
-    virtual int OnPaint();
-    virtual void OnTimer(UINT_PTR id);
-    virtual int OnNcPaint();
-    virtual int OnClose();  // 1; default processing then destroys the window
-    virtual int PostNcDestroy();
-    virtual int OnDestroy();
+    int OnWindowPosChanged(WINDOWPOS* pos) override;
 
     // --- Operations --------------------------------------------------------------------------
     void SetParent(MObject* parent);

@@ -1,6 +1,7 @@
 // MShadow: a top-level window's soft drop shadow, a transparent click-through layered popup
-// of the class "ShadowWnd" owned by the window (so it stays directly above it in z-order; the
-// shadow's hole lets the parent show through). It follows the parent's moves, sizes,
+// of the class "ShadowWnd" owned by the window (so it stays directly above it in z-order; in
+// every mode the shadow leaves the pixels inside the parent's window region clear, so the
+// parent shows through as if there were no shadow). It follows the parent's moves, sizes,
 // visibility and activation by taking over the parent's window procedure once, and draws
 // either a shadow computed from the parent's window region or a nine-part image around it.
 //

@@ -1,5 +1,6 @@
 // MenuWnd: a skinned popup menu. Its entries are MenuItem controls in one column; an item's
 // event is posted to an owner window as a message id the owner chooses. Like every popup it
+// is drawn with per-pixel alpha (the corners of rounded art show what lies beneath) and
 // closes silently when it loses activation; a click on an ordinary item also closes it.
 //
 // Building a menu (the owner, on its window thread; images from the skin folder):

@@ -47,6 +47,7 @@ class MControl;
 class MObject;
 class MShadow;
 class MWindow;
+class WindowDC;
 struct PaintStore;
 
 // How the background image is drawn: stretched, as a nine-part frame, or not at all (any
@@ -91,7 +92,10 @@ public:
     PaintManager(const PaintManager&) = delete;
     PaintManager& operator=(const PaintManager&) = delete;
 
-    // --- Lifecycle ---------------------------------------------------------------------------
+    // The public part in sections, each naming the file that defines it (a section whose
+    // members live in several files names each beside its members), as the private part does.
+
+    // --- Lifecycle (PaintManager.cpp) --------------------------------------------------------
     void Init(HWND hwnd, MWindow* owner);
     void DestroyData();
     void OnDestroyMessage(HWND hwnd);  // DestroyData when hwnd is the host window
@@ -99,38 +103,46 @@ public:
     MWindow* GetMDialog();
     HDC GetPaintDC();
 
-    // --- ControlHost -------------------------------------------------------------------------
+    // --- ControlHost, the controls' view of their manager ------------------------------------
+    // PaintManager.cpp
     PaintManager* GetPaintManager() override;
     HWND GetPaintWnd() override;
     int IsLayered() override;
     MControl* GetFocusControl() override;
+    // PaintManagerFocus.cpp
     void SetFocusControl(MControl* control) override;
+    // PaintManagerTooltip.cpp
     void SetTooltip(const std::wstring& text, CRect rect) override;
     void ClearTooltip() override;
     void SetTooltipCtrlID(int id) override;
     int GetTooltipCtrlID() override;
+    // PaintManagerTimers.cpp
     int AddMTimer(MControl* control) override;
     int DeleteFSTimer(MControl* control) override;
-    // The name is not consulted: always the family of Manager's default font name (or, when
-    // that family is not installed, a family that is).
+    // PaintManagerResources.cpp. FindTempFont does not consult the name: always the family of
+    // Manager's default font name (or, when that family is not installed, a family that is).
     Gdiplus::FontFamily* FindTempFont(const wchar_t* name) override;
     ImgResInfo* AddImgResInfo(const wchar_t* name, int count) override;
     ImgResInfo* AddImgResInfo(UINT id, const wchar_t* type, int count,
                               int fromApplication) override;
+    // PaintManagerUpdates.cpp
     void PostControlUpdates() override;
-    // Drops the hover and focus control, the caret owner and the window timers when they are
-    // control or lie below it (focus quietly: the control is going). Called before a control
-    // is deleted, by whoever deletes it, and by the control's own destructor. A control that
-    // is still in one of the manager's lists or on its multimedia list then is being freed
-    // while the manager reaches it: that is reported, and it leaves them.
+    // PaintManagerFactory.cpp. ForgetControl drops the hover and focus control, the caret
+    // owner and the window timers when they are control or lie below it (focus quietly: the
+    // control is going). Called before a control is deleted, by whoever deletes it, and by the
+    // control's own destructor. A control that is still in one of the manager's lists or on
+    // its multimedia list then is being freed while the manager reaches it: that is reported,
+    // and it leaves them.
     void ForgetControl(MControl* control) override;
     void ForEachControl(const std::function<void(MControl*)>& visit) override;
 
-    // --- Painting and invalidation -----------------------------------------------------------
+    // --- Invalidation (PaintManagerUpdates.cpp) ----------------------------------------------
     void Invalidate();
     void InvalidateRect(CRect rect, int erase);
     // A control's repaint request; always 0.
     long OnControlUpdate(CRect rect, int mark, MControl* control);
+
+    // --- Painting (PaintManagerPaint.cpp) ----------------------------------------------------
     // The paint pipeline: PaintWindow, then a pause of 15 ms when something was painted, so
     // a window that is invalidated without a break repaints about 66 times a second.
     int OnPaint();
@@ -145,15 +157,16 @@ public:
     void PaintFrame(HDC dc, unsigned char* bits, int width, int height, CRect update);
     void DrawControl(HDC& dc, CRect rect);
     void DrawBackImage(Gdiplus::Graphics& graphics, CRect rect);
-    void GetClientRect(CRect* rect);
-    void GetWindowRect(CRect* rect);
-    void GetClientSize(int& width, int& height);
+    // The message/progress panel.
+    void SetMessage(const std::wstring& text, CRect rect, MsgLevel level);
+    void SetProgress(int percent, const std::wstring& text, CRect rect);
+    // The control drawn into a new 32-bit DIB section of rect's size (rect relative to the
+    // control); the caller deletes it. Null without a control.
+    HBITMAP GetDropBitmap(MControl* control, CRect rect, COLORREF color);
 
-    // --- Appearance (each stores; the next paint uses it) ------------------------------------
+    // --- Appearance (PaintManager.cpp; each stores, the next paint uses it) ------------------
     void SetBackColor(COLORREF fill, COLORREF frame);
     void SetBackMode(enumBackMode mode, int value);
-    int LoadBKImage(const wchar_t* fileName);
-    int LoadBKImage(UINT id, const wchar_t* type);
     void SetLayeredWindow(int layered);
     void EnableDrawInfo(int draw);
     void SetCaptionRect(CRect rect);
@@ -163,20 +176,18 @@ public:
     UINT GetScrollHID();
     void SetDefaultEnabledColor(COLORREF color);
     COLORREF GetDefaultEnabledColor();
-    void SetMessage(const std::wstring& text, CRect rect, MsgLevel level);
-    void SetProgress(int percent, const std::wstring& text, CRect rect);
 
-    // --- Resources ---------------------------------------------------------------------------
+    // --- Resources (PaintManagerResources.cpp) -----------------------------------------------
+    int LoadBKImage(const wchar_t* fileName);
+    int LoadBKImage(UINT id, const wchar_t* type);
     void ClearImgResInfo();
     void AddGDITempFont(UINT id);
     Gdiplus::FontFamily* AddTempFont(const std::wstring& name, const std::wstring& filePath);
     Gdiplus::FontFamily* AddTempFont(const std::wstring& name, UINT id);
     void ClearTempFont();
-    // The control drawn into a new 32-bit DIB section of rect's size (rect relative to the
-    // control); the caller deletes it. Null without a control.
-    HBITMAP GetDropBitmap(MControl* control, CRect rect, COLORREF color);
 
-    // --- Shadow: the setters validate, store and redraw a shown shadow at once --------------
+    // --- Shadow (PaintManager.cpp): the setters validate, store and redraw a shown shadow at
+    //     once ----------------------------------------------------------------------------------
     // Registers the shadow class (again when flag is non-zero), stores show and creates the
     // shadow window for the host window (nothing without one; once).
     void CreateShadow(int show, int flag);
@@ -191,16 +202,25 @@ public:
     void DisableShadow(int flag);
     MShadow& GetShadow();
 
-    // --- Message entry points ----------------------------------------------------------------
-    // Non-zero: handled, and the window procedure's result; 0: default processing.
+    // --- The window-message dispatcher (PaintManagerMessages.cpp) ----------------------------
+    // Non-zero: handled, and the window procedure's result; 0: default processing. It hands
+    // each message to the handler of the collaborator below.
     long OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam);
-    // Tab focus cycling and tooltip relaying; 1 = consumed.
-    int PreTranslateMessage(MSG* msg);
+    // Also there: the size limits, the position handler, and handlers the dispatcher never
+    // calls, which only return 1.
+    int OnGetMinMaxInfo(MINMAXINFO* info);
+    int OnWindowPosChanged(WINDOWPOS* pos);
+    int OnCreate(WPARAM wparam, LPARAM lparam);
+    int OnSize(WPARAM wparam, LPARAM lparam);
+    int OnMouseHover(WPARAM wparam, LPARAM lparam);
+    int OnNcHitTest(WPARAM wparam, LPARAM lparam);
+    int OnNcCalcSize(WPARAM wparam, LPARAM lparam);
+    int OnWindowPosChanging(WPARAM wparam, LPARAM lparam);
+    int OnNcPaint(WPARAM wparam, LPARAM lparam);
+    int OnDestroy(WPARAM wparam, LPARAM lparam);
 
+    // --- The mouse and deactivation (PaintManagerInput.cpp) ----------------------------------
     int OnNcActivate(int active);
-    int OnKeyDown(UINT key, UINT flags);
-    int OnKeyUp(UINT key, UINT flags);
-    void OnTimer(UINT_PTR id);
     int OnMouseMove(UINT keys, CPoint point);
     int OnLButtonDown(UINT keys, CPoint point);
     int OnLButtonUp(UINT keys, CPoint point);
@@ -210,19 +230,22 @@ public:
     int OnRButtonDblClk(UINT keys, CPoint point);
     int OnMouseWheel(UINT keys, int delta, CPoint screenPoint);
     int OnMouseLeave(WPARAM wparam, LPARAM lparam);
-    // Not called by the dispatcher; they only return 1.
-    int OnCreate(WPARAM wparam, LPARAM lparam);
-    int OnSize(WPARAM wparam, LPARAM lparam);
-    int OnMouseHover(WPARAM wparam, LPARAM lparam);
-    int OnNcHitTest(WPARAM wparam, LPARAM lparam);
-    int OnNcCalcSize(WPARAM wparam, LPARAM lparam);
-    int OnWindowPosChanging(WPARAM wparam, LPARAM lparam);
-    int OnNcPaint(WPARAM wparam, LPARAM lparam);
-    int OnDestroy(WPARAM wparam, LPARAM lparam);
-    int OnGetMinMaxInfo(MINMAXINFO* info);
-    int OnWindowPosChanged(WINDOWPOS* pos);
+    MControl* GetHoverControl();
 
-    // --- Window services ---------------------------------------------------------------------
+    // --- Keys, focus and the caret (PaintManagerFocus.cpp) -----------------------------------
+    // Tab focus cycling and tooltip relaying; 1 = consumed.
+    int PreTranslateMessage(MSG* msg);
+    int OnKeyDown(UINT key, UINT flags);
+    int OnKeyUp(UINT key, UINT flags);
+    MControl* GetPrevFocusableControl();
+    MControl* GetNextFocusableControl();
+    int CreateCaret(HBITMAP bitmap, int width, int height);
+    int ShowCaret(int show);
+    int SetCaretPos(MControl* edit, int x, int y);
+    MControl* GetCurrentCaretObject();
+    void DrawCaret(HDC& dc, CRect clip);
+
+    // --- Window services (PaintManager.cpp) --------------------------------------------------
     long SendMessageW(UINT msg, WPARAM wparam, LPARAM lparam);
     long PostMessageW(UINT msg, WPARAM wparam, LPARAM lparam);
     HWND SetCapture();
@@ -234,37 +257,28 @@ public:
     void SetWindowMixSize(int width, int height);
     void GetWindowMinSize(int& width, int& height);
     HWND GetToolTipWnd();  // the host window, as GetPaintWnd
+    void GetClientRect(CRect* rect);
+    void GetWindowRect(CRect* rect);
+    void GetClientSize(int& width, int& height);
 
-    // --- Hover and focus ---------------------------------------------------------------------
-    MControl* GetHoverControl();
-    MControl* GetPrevFocusableControl();
-    MControl* GetNextFocusableControl();
-
-    // --- Control window timers ---------------------------------------------------------------
+    // --- Window timers and the multimedia timer (PaintManagerTimers.cpp) ---------------------
+    void OnTimer(UINT_PTR id);  // every WM_TIMER of the host window
     int SetTimer(MControl* control, UINT key, UINT elapse);
     int KillTimer(MControl* control, UINT key);
     void KillTimer(MControl* control);
     void ClearTimers();
-
-    // --- Multimedia timer --------------------------------------------------------------------
     unsigned SetMTimer(UINT elapse);
     void KillMTimer(unsigned id);
     void KillMTimer();
     void OnMTimer(unsigned id) override;
 
-    // --- Caret -------------------------------------------------------------------------------
-    int CreateCaret(HBITMAP bitmap, int width, int height);
-    int ShowCaret(int show);
-    int SetCaretPos(MControl* edit, int x, int y);
-    MControl* GetCurrentCaretObject();
-    void DrawCaret(HDC& dc, CRect clip);
-
-    // --- Bubble: made on first use with the host window as parent; without a host window
-    //     (or before the first message for ShowAirBladder) both return 0 ----------------------
+    // --- Bubble (PaintManagerTooltip.cpp): made on first use with the host window as parent;
+    //     without a host window (or before the first message for ShowAirBladder) both
+    //     return 0 ---------------------------------------------------------------------------
     int SetAirBladderMsg(const std::wstring& text, CPoint point, int type, int mode);
     int ShowAirBladder(int show, int key);
 
-    // --- Drag and drop -----------------------------------------------------------------------
+    // --- Drag and drop (PaintManagerDrag.cpp) ------------------------------------------------
     int InitDragDrop();
     // A dropped image goes to the host window as STM_SETIMAGE (IMAGE_BITMAP). A control takes
     // it by answering that message non-zero in its OnWindowMessage: the bitmap is then its
@@ -273,7 +287,7 @@ public:
     // not fit its block is refused. Always true: the medium is released by Drop.
     bool OnDrop(FORMATETC* format, STGMEDIUM& medium, DWORD* effect) override;
 
-    // --- Control factory and lists -----------------------------------------------------------
+    // --- Control factory and lists (PaintManagerFactory.cpp) ---------------------------------
     // Kind 0: an area, kind 1: a control, other kinds: registered nowhere (the caller owns
     // it). Class names are compared exactly; unknown names give null.
     MControl* CreateArea(MObject* parent, const wchar_t* className, unsigned id, CRect rect,
@@ -307,7 +321,7 @@ private:
     MWindow* m_owner = nullptr;  // not owned: owns this manager
     int m_initialised = 0;
     HWND m_hwnd = nullptr;       // not owned
-    HDC m_paintDC = nullptr;     // borrowed from m_hwnd from Init to DestroyData
+    std::unique_ptr<WindowDC> m_paintDC;  // owned: borrowed from m_hwnd from Init to DestroyData
     COLORREF m_fillColor = RGB(5, 5, 5);
     COLORREF m_frameColor = RGB(189, 48, 255);
     int m_layered = 0;
@@ -362,8 +376,8 @@ private:
     unsigned m_backGeneration = 0;
     bool m_painting = false;  // a frame is being painted (a paint must not re-enter)
 
-    // --- Input and focus (PaintManagerInput.cpp: the dispatcher and the mouse;
-    //     PaintManagerFocus.cpp: keys, focus, Tab and the caret) ------------------------------
+    // --- Input and focus (PaintManagerInput.cpp: the mouse; PaintManagerFocus.cpp: keys,
+    //     focus, Tab and the caret; the messages reach them from PaintManagerMessages.cpp) ----
     void OnCaretTimer();
     void InvalidateCaret();
     int m_tracking = 0;

@@ -1,7 +1,7 @@
-#include "core/WindowDispatch.h"
+#include "core/WindowStyle.h"
 
 namespace Vela {
-namespace WindowDispatch {
+namespace WindowStyle {
 namespace {
 
 // Bit 3 of the class-specific low word of the style (0x8; a dialog class reads it as
@@ -9,14 +9,15 @@ namespace {
 const DWORD kClassStyleBit3 = 0x00000008;
 const DWORD kStyleKept = ~static_cast<DWORD>(WS_CAPTION | WS_THICKFRAME);
 const DWORD kStyleAdded = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | kClassStyleBit3;
-static_assert(kStyleKept == 0xFF3BFFFF && kStyleAdded == 0x06000008, "the skinned style masks");
+static_assert(kStyleKept == 0xFF3BFFFF && kStyleAdded == 0x06000008, "the borderless style masks");
 
 }  // namespace
 
-void FixSkinnedStyle(HWND hwnd) {
+void MakeBorderless(HWND hwnd, bool popup) {
     if (hwnd == nullptr) return;
     const DWORD style = static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE));
     ::SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>((style & kStyleKept) | kStyleAdded));
+    if (popup) ::SetWindowLongW(hwnd, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
     // The frame was measured with the caption and sizing border: without them the client
     // area must be measured again, or it stays smaller than the window.
     if ((style & ~kStyleKept) != 0) {
@@ -38,14 +39,13 @@ void ApplyBackTranslucent(HWND hwnd, int alpha, COLORREF colorKey) {
 }
 
 void ApplyRoundRegion(HWND hwnd, int radius) {
-    if (hwnd == nullptr || !::IsWindow(hwnd)) return;
-    RECT r;
-    ::GetWindowRect(hwnd, &r);
+    RECT r = {};
+    if (hwnd == nullptr || !::GetWindowRect(hwnd, &r)) return;
     HRGN region = ::CreateRoundRectRgn(0, 0, r.right - r.left + 1, r.bottom - r.top + 1, radius,
                                        radius);
     // The window owns the region from here on; a failed call leaves it to us.
     if (region != nullptr && !::SetWindowRgn(hwnd, region, TRUE)) ::DeleteObject(region);
 }
 
-}  // namespace WindowDispatch
+}  // namespace WindowStyle
 }  // namespace Vela
