@@ -27,26 +27,7 @@ namespace {
 
 const DWORD kLimitMs = 30000;
 
-// The per-machine folder in which the program makes a new work folder for each update,
-// unpacks and starts it.
-std::wstring UpdatesFolder() {
-    wchar_t base[MAX_PATH + 1] = {};
-    ::SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, base);
-    return std::wstring(base) + L"\\Halvex\\update\\";
-}
-
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// The file name in a work folder that is not among earlier (those before this run);
-// empty while there is none.
-std::wstring InNewWorkFolder(const std::vector<std::wstring>& earlier, const std::wstring& name) {
-    for (const std::wstring& folder : UpdateTests::FoldersIn(UpdatesFolder())) {
-        if (std::find(earlier.begin(), earlier.end(), folder) == earlier.end()) {
-            return UpdatesFolder() + folder + L"\\" + name;
-        }
-    }
-    return std::wstring();
-}
 
 HWND FindPrompt(DWORD processId) { return TestSupport::FindUpdatePrompt(processId); }
 
@@ -73,7 +54,7 @@ protected:
         ASSERT_FALSE(UpdateTests::ServerUrl().empty()) << "the update-server stand-in is not running";
         ASSERT_TRUE(m_updateRoot.Set(UpdateTests::ServerUrl() + root));
         m_program = L"Software-" + version + L".exe";
-        m_earlier = UpdateTests::FoldersIn(UpdatesFolder());
+        m_earlier = UpdateTests::FoldersIn(UpdateTests::MachineUpdatesFolder());
         ASSERT_TRUE(StartCorvane(m_corvane));
         ASSERT_TRUE(WaitUntil([&] { return FindPrompt(m_corvane.Id()) != nullptr; }, kLimitMs))
             << "no update prompt";
@@ -90,7 +71,7 @@ protected:
     }
 
     // name in the work folder of this run's update; empty while there is none.
-    std::wstring ThisRuns(const std::wstring& name) const { return InNewWorkFolder(m_earlier, name); }
+    std::wstring ThisRuns(const std::wstring& name) const { return UpdateTests::InNewWorkFolder(m_earlier, name); }
 
     ScopedUpdateRoot m_updateRoot;
     ChildProcess m_corvane;

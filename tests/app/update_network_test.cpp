@@ -46,13 +46,6 @@ const ULONGLONG kLongestGapMs = 2500;
 // whole download before; 20 s show that as well as a minute would.
 const wchar_t kSlowSeconds[] = L"20";
 
-// The per-machine folder in which the program unpacks and starts updates.
-std::wstring WorkFolder() {
-    wchar_t base[MAX_PATH + 1] = {};
-    ::SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, base);
-    return std::wstring(base) + L"\\Halvex\\update\\";
-}
-
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Notes when each report reaches the display: a thread reads hidsim's log every 25 ms.
@@ -187,8 +180,8 @@ TEST_F(UpdateNetworkTest, AVersionFileThatNeverEndsNeverHoldsTheDisplay) {
 }
 
 TEST_F(UpdateNetworkTest, ASlowDownloadNeverHoldsTheDisplayAndStillCompletes) {
-    const std::wstring marker = WorkFolder() + L"Software-1.0.0.12.exe.ran";
-    ::DeleteFileW(marker.c_str());
+    // Each update unpacks into a new work folder: the one that was not there before.
+    const std::vector<std::wstring> earlier = UpdateTests::FoldersIn(UpdateTests::MachineUpdatesFolder());
     ReportWatch watch(m_hidLog);
     // The version file comes at once; the archive trickles.
     Start(std::wstring(L"/-/only-zip/slow/") + kSlowSeconds + L"/sw-newer");
@@ -209,7 +202,9 @@ TEST_F(UpdateNetworkTest, ASlowDownloadNeverHoldsTheDisplayAndStillCompletes) {
     const ULONGLONG ended = ::GetTickCount64();
     EXPECT_EQ(0u, m_corvane.ExitCode());
     EXPECT_GE(ended - accepted, 15000u) << "the archive did not trickle";
-    EXPECT_TRUE(WaitUntil([&] { return Exists(marker); }, kLimitMs)) << "the installer was not started";
+    EXPECT_TRUE(WaitUntil([&] { return Exists(UpdateTests::InNewWorkFolder(earlier, L"Software-1.0.0.12.exe.ran")); },
+                          kLimitMs))
+        << "the installer was not started";
     // Up to the program's end.
     ExpectFedThroughout(watch.Arrivals(), m_start, ended);
 }

@@ -2,6 +2,9 @@
 
 #include "update_fixtures.h"
 
+#include <shlobj.h>
+
+#include <algorithm>
 #include <cstdlib>
 
 #include "support/Files.h"
@@ -86,5 +89,20 @@ ClosedPort::~ClosedPort() {
 }
 
 std::wstring ClosedPort::Url() const { return L"http://127.0.0.1:" + std::to_wstring(m_port); }
+
+std::wstring MachineUpdatesFolder() {
+    wchar_t base[MAX_PATH + 1] = {};
+    ::SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, base);
+    return std::wstring(base) + L"\\Halvex\\update\\";
+}
+
+std::wstring InNewWorkFolder(const std::vector<std::wstring>& earlier, const std::wstring& name) {
+    for (const std::wstring& folder : FoldersIn(MachineUpdatesFolder())) {
+        if (std::find(earlier.begin(), earlier.end(), folder) == earlier.end()) {
+            return MachineUpdatesFolder() + folder + L"\\" + name;
+        }
+    }
+    return std::wstring();
+}
 
 }  // namespace UpdateTests

@@ -26,6 +26,14 @@ std::vector<std::wstring> FilesBelow(const std::wstring& folder);
 // Names of the folders directly in folder, in any order.
 std::vector<std::wstring> FoldersIn(const std::wstring& folder);
 
+// The per-machine folder in which the program makes a new work folder for each update,
+// unpacks and starts it ("...\\ProgramData\\Halvex\\update\\").
+std::wstring MachineUpdatesFolder();
+
+// The file name in a work folder of MachineUpdatesFolder() that is not among earlier
+// (FoldersIn before the update); empty while there is none.
+std::wstring InNewWorkFolder(const std::vector<std::wstring>& earlier, const std::wstring& name);
+
 // A loopback port that refuses connections for the object's life: bound, never listening.
 class ClosedPort {
 public:
