@@ -45,6 +45,9 @@ public:
         if (slot >= 0 && slot < kMaxSlots) m_rendered |= 1u << slot;
     }
     void ForgetRendered() { m_rendered = 0; }
+    void ForgetRendered(int slot) {
+        if (slot >= 0 && slot < kMaxSlots) m_rendered &= ~(1u << slot);
+    }
 
 private:
     // Declared in this order so that, on destruction too, the selection ends first.

@@ -17,20 +17,31 @@ int SlotCache::Draw(MControl& control, HDC& target, int slots, int shown,
 
 int SlotCache::Draw(MControl& control, HDC& target, int slots, int shown,
                     std::initializer_list<PaintSlot> layers, Background background) {
+    HDC cache = Prepare(control, target, slots, shown, layers, background);
+    if (cache == nullptr) return 1;
     const CRect place = control.m_rect;
     const int w = place.Width(), h = place.Height();
-    if (w <= 0 || h <= 0 || slots < 1 || slots > MControl::CacheDC::kMaxSlots) return 1;
-    if (shown < 0 || shown >= slots) return 1;
-    // The cache's validity rule, decided here and nowhere else: the slots are forgotten only
-    // while the control is marked out of date (its update flag 0: not painted yet, or
-    // SetUpdate(0, ...) after a repaint request with update set); each is rendered again
-    // when it is shown next. Otherwise a rendered slot is valid, whatever now lies behind
-    // the control, and a paint is one block copy of it.
-    if (!control.m_update) control.UpdateMemDC(target, slots * w, h);  // same size: kept
-    if (!control.m_memDC->Rendered(shown)) RenderSlot(control, target, shown, layers, background);
-    ::BitBlt(target, place.left, place.top, w, h, control.GetMemDC(), w * shown, 0, SRCCOPY);
+    ::BitBlt(target, place.left, place.top, w, h, cache, w * shown, 0, SRCCOPY);
     return 1;
 }
+
+HDC SlotCache::Prepare(MControl& control, HDC& target, int slots, int slot,
+                       std::initializer_list<PaintSlot> layers, Background background) {
+    const CRect place = control.m_rect;
+    const int w = place.Width(), h = place.Height();
+    if (w <= 0 || h <= 0 || slots < 1 || slots > MControl::CacheDC::kMaxSlots) return nullptr;
+    if (slot < 0 || slot >= slots) return nullptr;
+    // The cache's validity rule, decided here and nowhere else: the slots are forgotten only
+    // while the control is marked out of date (its update flag 0: not painted yet, or
+    // SetUpdate(0, ...) after a repaint request with update set), or one by one (Forget);
+    // each is rendered again when it is shown next. Otherwise a rendered slot is valid,
+    // whatever now lies behind the control, and a paint is one block copy of it.
+    if (!control.m_update) control.UpdateMemDC(target, slots * w, h);  // same size: kept
+    if (!control.m_memDC->Rendered(slot)) RenderSlot(control, target, slot, layers, background);
+    return control.GetMemDC();
+}
+
+void SlotCache::Forget(MControl& control, int slot) { control.m_memDC->ForgetRendered(slot); }
 
 void SlotCache::RenderSlot(MControl& control, HDC& target, int slot,
                            std::initializer_list<PaintSlot> layers, Background background) {

@@ -54,6 +54,15 @@ public:
                     std::initializer_list<PaintSlot> layers,
                     Background background = kCopyBackground);
 
+    // Renders slot as Draw does when it holds no rendering, without showing it: for a
+    // control that composes one slot from another. The cache DC; null for an empty control
+    // or a slot out of 0 .. slots - 1.
+    static HDC Prepare(MControl& control, HDC& target, int slots, int slot,
+                       std::initializer_list<PaintSlot> layers,
+                       Background background = kCopyBackground);
+    // Forgets slot's rendering (the others stay): it is rendered again when it is shown next.
+    static void Forget(MControl& control, int slot);
+
 private:
     static void RenderSlot(MControl& control, HDC& target, int slot,
                            std::initializer_list<PaintSlot> layers, Background background);
