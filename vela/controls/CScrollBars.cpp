@@ -47,31 +47,58 @@ void MScroll::LoadBarImage(PaintManager* manager) {
     SetImage(m_vertical ? L"img_scroll_v.png" : L"img_scroll_h.png", 1);
 }
 
-void MScroll::DrawBarFrame(Gdiplus::Graphics& graphics, int column, int row, CRect rect) {
+void MScroll::DrawBarFrame(Gdiplus::Graphics& graphics, int column, int row, CRect rect,
+                           int slotLeft) {
     if (m_image == nullptr) return;
     const int fw = m_frameWidth, fh = m_frameHeight;
-    rect.Offset(-m_rect.left, -m_rect.top);
+    rect.Offset(slotLeft - m_rect.left, -m_rect.top);
     const CRect frame(column * fw, row * fh, column * fw + fw, row * fh + fh);
     DrawSlicedFrame(graphics, m_image, frame, rect, m_vertical, kCap);
 }
 
-// Vertical: the track column under the thumb (frame 0), then the thumb (frame 1 under the
-// pointer, else 2). Horizontal: a line across the middle, then the thumb from row 1, 2 or 3
-// by its state.
+// Two slots: slot 1 keeps what lies behind the bar with the track (vertical: the track column
+// under the thumb, frame 0; horizontal: a line across the middle); slot 0, the one shown, is
+// slot 1 with the thumb over it (vertical: frame 1 under the pointer, else 2; horizontal: row
+// 1, 2 or 3 by its state). A thumb that moved or changed its look makes slot 0 again only:
+// the long track is not drawn again on every step.
 int MScroll::DrawBar(HDC& target) {
-    return SlotCache::Draw(*this, target, 1, 0, [this](HDC cache, int, CRect all) {
+    const DrawnBar drawn{m_rect, m_image, m_scrollable,
+                         m_vertical ? m_thumb.left : 0, m_vertical ? m_thumb.right : 0,
+                         m_thumb, m_thumbState};
+    if (drawn.rect != m_drawn.rect || drawn.image != m_drawn.image ||
+        drawn.scrollable != m_drawn.scrollable || drawn.trackLeft != m_drawn.trackLeft ||
+        drawn.trackRight != m_drawn.trackRight) {
+        m_update = 0;  // the track too
+    } else if (drawn.thumb != m_drawn.thumb || drawn.thumbState != m_drawn.thumbState) {
+        SlotCache::Forget(*this, 0);
+    }
+    m_drawn = drawn;
+    const HDC base = SlotCache::Prepare(*this, target, 2, 1, {[this](HDC cache, int, CRect all) {
         if (!m_scrollable) return;
         Gdiplus::Graphics graphics(cache);
         if (m_vertical) {
             DrawBarFrame(graphics, 0, 0,
-                         CRect(m_thumb.left, m_rect.top, m_thumb.right, m_rect.bottom));
-            DrawBarFrame(graphics, m_thumbState == ThumbHover ? 1 : 2, 0, m_thumb);
+                         CRect(m_thumb.left, m_rect.top, m_thumb.right, m_rect.bottom), all.left);
         } else {
             Gdiplus::SolidBrush line{Gdiplus::Color(kLine)};
-            graphics.FillRectangle(&line, 0, all.Height() / 2, all.Width(), 1);
-            DrawBarFrame(graphics, 0, m_thumbState + 1, m_thumb);  // rows 1 to 3
+            graphics.FillRectangle(&line, all.left, all.Height() / 2, all.Width(), 1);
         }
-    });
+    }});
+    if (base == nullptr) return 1;
+    return SlotCache::Draw(
+        *this, target, 2, 0,
+        [this](HDC cache, int, CRect all) {
+            ::BitBlt(cache, all.left, all.top, all.Width(), all.Height(), cache, all.right,
+                     all.top, SRCCOPY);  // slot 1
+            if (!m_scrollable) return;
+            Gdiplus::Graphics graphics(cache);
+            if (m_vertical) {
+                DrawBarFrame(graphics, m_thumbState == ThumbHover ? 1 : 2, 0, m_thumb, all.left);
+            } else {
+                DrawBarFrame(graphics, 0, m_thumbState + 1, m_thumb, all.left);  // rows 1 to 3
+            }
+        },
+        SlotCache::kOwnBackground);
 }
 
 // --- The two bars ----------------------------------------------------------------------------

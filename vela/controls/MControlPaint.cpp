@@ -9,6 +9,7 @@ namespace Vela {
 
 void MControl::UpdateMemDC(HDC& target, int width, int height) {
     m_update = 1;
+    m_memDC->ForgetRendered();  // rendered again from here, slot by slot
     if (m_memDC->HasSize(width, height)) return;
     m_memDC->Create(target, width, height);
 }

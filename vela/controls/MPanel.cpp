@@ -374,7 +374,7 @@ int MPanel::OnControlScroll(int, unsigned direction, CPoint) {
     if (!m_scrollEnabled || m_virtualHeight < m_rect.Height()) return 0;
     if (m_vertical->ScrollRow(direction == 1 ? 1 : -1)) {
         UpdateControl(0, 0);  // as for a bar's report: shown elsewhere, not changed
-        m_vertical->UpdateControl(1, 0);
+        m_vertical->UpdateControl(0, 0);  // its drawing sees the moved thumb
     }
     return 1;  // consumed even at the end of the range
 }

@@ -162,7 +162,7 @@ int MScroll::MoveThumb(int d) {
     m_position = std::max(
         0, std::min(m_range, MulDiv64(ThumbLow() - low - m_arrowSize, m_range, track - thumb)));
     m_changing = 1;
-    UpdateControl(1, 0);  // only when visible
+    UpdateControl(0, 0);  // only when visible; the drawing sees the moved thumb (DrawBar)
     SendMessageW(Notify::kPosition, static_cast<unsigned>(m_position), 0);
     m_changing = 0;
     return d;
@@ -197,8 +197,7 @@ long MScroll::OnMessage(unsigned id, unsigned, unsigned, long lParam) {
 // --- Mouse -----------------------------------------------------------------------------------
 
 int MScroll::Redraw() {
-    SetUpdate(0, 0);  // the cached drawing shows the old thumb
-    UpdateControl(0, 0);
+    UpdateControl(0, 0);  // the cached drawing shows the old thumb: DrawBar sees it
     return 1;
 }
 

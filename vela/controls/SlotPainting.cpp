@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "controls/CacheDC.h"
 #include "vela/MControl.h"
 
 namespace Vela {
@@ -16,36 +17,48 @@ int SlotCache::Draw(MControl& control, HDC& target, int slots, int shown,
 
 int SlotCache::Draw(MControl& control, HDC& target, int slots, int shown,
                     std::initializer_list<PaintSlot> layers, Background background) {
+    HDC cache = Prepare(control, target, slots, shown, layers, background);
+    if (cache == nullptr) return 1;
     const CRect place = control.m_rect;
     const int w = place.Width(), h = place.Height();
-    if (w <= 0 || h <= 0 || slots < 1) return 1;
-    // The cache's validity rule, decided here and nowhere else: the slots are rendered again
-    // only while the control is marked out of date (its update flag 0: not painted yet, or
-    // SetUpdate(0, ...) after a repaint request with update set).
-    // Otherwise the cached slots are valid, whatever now lies behind the control, and a
-    // paint is one block copy of the shown slot.
-    if (!control.m_update) Render(control, target, slots, layers, background);
-    ::BitBlt(target, place.left, place.top, w, h, control.GetMemDC(), w * shown, 0, SRCCOPY);
+    ::BitBlt(target, place.left, place.top, w, h, cache, w * shown, 0, SRCCOPY);
     return 1;
 }
 
-void SlotCache::Render(MControl& control, HDC& target, int slots,
+HDC SlotCache::Prepare(MControl& control, HDC& target, int slots, int slot,
                        std::initializer_list<PaintSlot> layers, Background background) {
     const CRect place = control.m_rect;
     const int w = place.Width(), h = place.Height();
-    control.UpdateMemDC(target, slots * w, h);  // marks the cache valid; same size: kept
+    if (w <= 0 || h <= 0 || slots < 1 || slots > MControl::CacheDC::kMaxSlots) return nullptr;
+    if (slot < 0 || slot >= slots) return nullptr;
+    // The cache's validity rule, decided here and nowhere else: the slots are forgotten only
+    // while the control is marked out of date (its update flag 0: not painted yet, or
+    // SetUpdate(0, ...) after a repaint request with update set), or one by one (Forget);
+    // each is rendered again when it is shown next. Otherwise a rendered slot is valid,
+    // whatever now lies behind the control, and a paint is one block copy of it.
+    if (!control.m_update) control.UpdateMemDC(target, slots * w, h);  // same size: kept
+    if (!control.m_memDC->Rendered(slot)) RenderSlot(control, target, slot, layers, background);
+    return control.GetMemDC();
+}
+
+void SlotCache::Forget(MControl& control, int slot) { control.m_memDC->ForgetRendered(slot); }
+
+void SlotCache::RenderSlot(MControl& control, HDC& target, int slot,
+                           std::initializer_list<PaintSlot> layers, Background background) {
+    const CRect place = control.m_rect;
+    const int w = place.Width(), h = place.Height();
+    const CRect rect(slot * w, 0, slot * w + w, h);
     HDC cache = control.GetMemDC();
-    // Order matters: every slot gets what lies behind the control (by GDI) before any slot
-    // is painted, so a slot's painting is composed over the background and is not covered
-    // by a later slot's copy.
+    // Cut at the slot: the other slots may hold renderings already. Restored after, with
+    // whatever the painters left selected.
+    const int saved = ::SaveDC(cache);
+    ::IntersectClipRect(cache, rect.left, rect.top, rect.right, rect.bottom);
     if (background == kCopyBackground) {
-        for (int i = 0; i < slots; ++i) {
-            ::BitBlt(cache, i * w, 0, w, h, target, place.left, place.top, SRCCOPY);
-        }
+        ::BitBlt(cache, rect.left, 0, w, h, target, place.left, place.top, SRCCOPY);
     }
-    for (const PaintSlot& paint : layers) {
-        for (int i = 0; i < slots; ++i) paint(cache, i, CRect(i * w, 0, i * w + w, h));
-    }
+    for (const PaintSlot& paint : layers) paint(cache, slot, rect);
+    if (saved != 0) ::RestoreDC(cache, saved);
+    control.m_memDC->MarkRendered(slot);
 }
 
 namespace {

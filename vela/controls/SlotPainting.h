@@ -19,39 +19,53 @@ class MControl;
 
 // A control's memory DC (MControl) as a row of slots, one rendering of the control each, of
 // the control's size side by side: slot i at x = i x width. A control with several looks
-// (normal, hover, pressed, disabled, ...) renders them all at once and shows one; a state
-// change then only copies another slot (a repaint request with update 0).
+// (normal, hover, pressed, disabled, ...) keeps each look it has shown; a slot is rendered
+// when it is first shown after the control was out of date, so a re-render costs one slot
+// and a later state change renders its slot once, then only copies it (a repaint request
+// with update 0).
 //
 //     int MyButton::DrawControl(HDC& target, CRect) {
 //         return SlotCache::Draw(*this, target, kStates, m_state,
 //                                [this](HDC cache, int slot, CRect rect) { ... });
 //     }
 //
-// A control that paints in layers (images, then titles) gives one painter per layer: each
-// layer is painted into every slot before the next layer starts, so a later layer lies over
-// an earlier one also where a slot's painting reaches into its neighbour.
+// A control that paints in layers (images, then titles) gives one painter per layer: a slot
+// gets all its layers in order, a later one over an earlier one. Each slot's painting is cut
+// at the slot's rectangle, so a painting reaching into its neighbour spoils no other slot.
 class SlotCache {
 public:
     // Paints slot (0 .. slots - 1) into cache within rect, its place in the cache DC, over
     // what lies behind the control (unless the control paints its own background) and the
-    // earlier layers. It may create GDI+ objects on cache; they must be gone when it returns.
+    // earlier layers. The cache DC is clipped to rect meanwhile. It may create GDI+ objects
+    // on cache; they must be gone when it returns.
     using PaintSlot = std::function<void(HDC cache, int slot, CRect rect)>;
     enum Background {
-        kCopyBackground,  // each slot starts as a copy of the target under the control
+        kCopyBackground,  // a slot starts as a copy of the target under the control when it
+                          // is rendered (in a paint, the parent has drawn there already)
         kOwnBackground,   // the painter fills each slot itself; nothing is copied
     };
 
-    // The control's DrawControl: renders the slots when the cache is out of date, then copies
-    // slot shown to the control's place in target. Nothing for an empty control. Returns 1.
+    // The control's DrawControl: renders slot shown when it holds no rendering since the
+    // control was last out of date, then copies it to the control's place in target. Nothing
+    // for an empty control or a slot out of 0 .. slots - 1. Returns 1.
     static int Draw(MControl& control, HDC& target, int slots, int shown,
                     const PaintSlot& paint, Background background = kCopyBackground);
     static int Draw(MControl& control, HDC& target, int slots, int shown,
                     std::initializer_list<PaintSlot> layers,
                     Background background = kCopyBackground);
 
+    // Renders slot as Draw does when it holds no rendering, without showing it: for a
+    // control that composes one slot from another. The cache DC; null for an empty control
+    // or a slot out of 0 .. slots - 1.
+    static HDC Prepare(MControl& control, HDC& target, int slots, int slot,
+                       std::initializer_list<PaintSlot> layers,
+                       Background background = kCopyBackground);
+    // Forgets slot's rendering (the others stay): it is rendered again when it is shown next.
+    static void Forget(MControl& control, int slot);
+
 private:
-    static void Render(MControl& control, HDC& target, int slots,
-                       std::initializer_list<PaintSlot> layers, Background background);
+    static void RenderSlot(MControl& control, HDC& target, int slot,
+                           std::initializer_list<PaintSlot> layers, Background background);
 };
 
 // Frame index of a strip of frames frameWidth x frameHeight side by side, drawn into dst

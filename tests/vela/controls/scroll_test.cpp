@@ -159,6 +159,11 @@ TEST_F(ScrollTest, BarsDrawTheirTrackAndThumbFromTheSkinFile) {
     EXPECT_EQ(1, vertical.OnMouseMove(0, CPoint(105, 50)));
     vertical.Draw(canvas.dc(), CRect(0, 0, 300, 300));
     EXPECT_EQ(kThumbHover, canvas.Rgb(105, 50));
+    // Moved while its drawing is kept: the thumb at its new place, the track where it was.
+    ASSERT_EQ(150, vertical.MoveRange(150));  // thumb 150..250
+    vertical.Draw(canvas.dc(), CRect(0, 0, 300, 300));
+    EXPECT_EQ(kTrack, canvas.Rgb(105, 50));
+    EXPECT_EQ(kThumbHover, canvas.Rgb(105, 200));
 
     canvas.Fill(0xFF000000);
     CScrollHorizontal horizontal(&m_top, 2, CRect(0, 20, 300, 30), 1);

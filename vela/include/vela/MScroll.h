@@ -79,7 +79,7 @@ protected:
     int BarMouseMove(CPoint point);
     int BarLButtonDown(CPoint point);
     int BarLButtonUp(CPoint point);
-    // Marks the bar's drawing out of date and asks to be copied again; 1.
+    // Asks for a repaint after the thumb's look changed (the drawing sees it: DrawBar); 1.
     int Redraw();
     // The bars' body (CScrollBars.cpp), one for both axes: the two bars' overrides of
     // InitControl, DrawControl, SetImage and the mouse come here.
@@ -93,11 +93,23 @@ protected:
     // The library's image when the paint manager names one for the axis (GetScrollVID,
     // GetScrollHID), else the skin folder's file of the axis (SetImage, either form).
     void LoadBarImage(PaintManager* manager);
-    // The bar's one cached rendering: the track and thumb while scrollable.
+    // The bar's cached rendering: the track and thumb while scrollable.
     int DrawBar(HDC& target);
     // The frame (column, row) of the bar image drawn into rect (window coordinates) of the
-    // memory DC of a bar whose own pixels start at the bar's top-left, in three slices.
-    void DrawBarFrame(Gdiplus::Graphics& graphics, int column, int row, CRect rect);
+    // memory DC of a bar whose pixels start at (slotLeft, 0) there, in three slices.
+    void DrawBarFrame(Gdiplus::Graphics& graphics, int column, int row, CRect rect,
+                      int slotLeft);
+
+    // What the bar's cached slots were drawn with (DrawBar).
+    struct DrawnBar {
+        CRect rect;
+        Gdiplus::Image* image = nullptr;
+        int scrollable = 0;
+        int trackLeft = 0, trackRight = 0;  // the vertical track's column
+        CRect thumb;
+        int thumbState = -1;
+    };
+    DrawnBar m_drawn;
 
     bool m_vertical = true;
     int m_thumbState = ThumbNormal;
