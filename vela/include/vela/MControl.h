@@ -148,7 +148,7 @@ public:
     void UpdateControl(int update, int force);
     void UpdateControl(CRect rect, int update, int force);
     void UpdateAControl(int animate, int force);
-    // Marks the cache valid; recreates it only when the size changed.
+    // Marks the cache valid with no slot rendered yet; recreates it only when the size changed.
     void UpdateMemDC(HDC& target, int width, int height);
     // Always recreates the animation cache.
     void UpdateAnimateDC(HDC& target, int width, int height);
