@@ -11,6 +11,7 @@
 #include "vela/MPopupWnd.h"
 #include "vela/MenuItem.h"
 #include "vela/MenuWnd.h"
+#include "vela/Notify.h"
 #include "vela/MShadow.h"
 #include "vela/MText.h"
 #include "vela/PaintManager.h"
@@ -62,7 +63,7 @@ public:
         }
     }
     long OnMessage(unsigned long id, unsigned long message, unsigned long, long) override {
-        if (message == Vela::MButton::kClickCode && id >= 1 && id <= static_cast<unsigned long>(m_count)) {
+        if (message == Vela::Notify::kClick && id >= 1 && id <= static_cast<unsigned long>(m_count)) {
             m_chosen(static_cast<int>(id) - 1);
             CloseWindow();
         }

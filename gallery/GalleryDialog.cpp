@@ -4,7 +4,9 @@
 
 #include "vela/CRadioButton.h"
 #include "vela/MButton.h"
+#include "vela/MNotifyWindow.h"
 #include "vela/MText.h"
+#include "vela/Notify.h"
 
 namespace Gallery {
 namespace {
@@ -85,11 +87,12 @@ long GalleryDialog::OnMessage(unsigned long id, unsigned long code, unsigned lon
     std::swprintf(line, 128, L"Last notification: id %lu, code %lu, wParam %lu, lParam %ld", id,
                   code, wParam, lParam);
     if (m_status != nullptr) m_status->SetTitle(line);
-    if (id == kCloseId && code == Vela::MButton::kClickCode) {
-        PostMessageW(kCloseRequest, 0, 0);  // the run ends with 0
-    } else if (id >= kPageButtonId && id < kPageButtonId + m_pageButtons.size() && code == 2) {
+    if (id == kCloseId && code == Vela::Notify::kClick) {
+        // The close request every Vela window takes; the run ends with 0.
+        PostMessageW(Vela::MNotifyWindow::kCloseRequest, 0, 0);
+    } else if (id >= kPageButtonId && id < kPageButtonId + m_pageButtons.size() && code == Vela::Notify::kClick) {
         ShowPage(id - kPageButtonId);
-    } else if (code == Vela::MButton::kClickCode && m_current < m_pages.size()) {
+    } else if (code == Vela::Notify::kClick && m_current < m_pages.size()) {
         m_pages[m_current]->Clicked(static_cast<unsigned>(id));
     }
     return 0;

@@ -5,6 +5,7 @@
 #include "ui/MainWindowLayout.h"
 #include "vela/MButton.h"
 #include "vela/MText.h"
+#include "vela/Notify.h"
 
 namespace Corvane {
 namespace {
@@ -67,7 +68,7 @@ void CUIMessageBox::InitUI(Vela::CRect client) {
 void CUIMessageBox::UISize(Vela::CRect) {}
 
 long CUIMessageBox::OnMessage(unsigned long id, unsigned long message, unsigned long, long) {
-    if (message != Vela::MButton::kClickCode) return 0;
+    if (message != Vela::Notify::kClick) return 0;
     if (id == kFirstButtonId) {
         DoOK();
         return 1;

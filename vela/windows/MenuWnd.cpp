@@ -7,6 +7,7 @@
 
 #include "vela/MRender.h"
 #include "vela/MenuItem.h"
+#include "vela/Notify.h"
 
 namespace Vela {
 namespace {
@@ -153,7 +154,7 @@ int MenuWnd::SendMessageToParent(unsigned, unsigned message, unsigned wparam, lo
     }
     // Posted after the owner's message: an owner that deletes the menu in its handler
     // destroys the window first, and this close then goes nowhere.
-    if (message == MenuItem::kClickCode) CloseWindow();
+    if (message == Notify::kClick) CloseWindow();
     return 1;
 }
 
