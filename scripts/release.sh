@@ -21,13 +21,22 @@ else
         -DCORVANE_VERSION="$version" >/dev/null
 fi
 cmake --build "$from" -j"$(nproc)" --target package_msi
+"$root/scripts/sensor-note.sh" "$from"
 
 msi="$from/package/Corvane-$version.msi"
 exe="$from/package/Software-$version.exe"
 release="${CORVANE_RELEASE:-$build/release}"
 out="$release/m21x/software"
+# The folder is emptied first, so it must be one this script made: a folder that exists
+# without its mark is refused, whatever else it holds.
+mark="$release/.corvane-release"
+if [ -e "$release" ] && [ ! -f "$mark" ]; then
+  echo "release: $release exists and is not a release folder made by this script; not touching it" >&2
+  exit 1
+fi
 rm -rf "$release"
 mkdir -p "$out"
+: > "$mark"
 cp "$msi" "$out/"
 # The version file holds the text alone: the program reads it untrimmed.
 printf '%s' "$version" > "$out/version"

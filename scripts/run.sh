@@ -40,8 +40,11 @@ sleep 2
 shot="$build/run-screenshot.png"
 import -window root -crop 1366x768+0+0 +repage "$shot" 2>/dev/null && echo "run: screenshot of the window after a tray click: $shot"
 
+# The program's own process: Wine's desktop process carries "Corvane.exe" in its command
+# line too, and outlives the program.
+program_runs() { pgrep -af 'Corvane\.exe' | grep -v -i 'explorer\.exe' >/dev/null; }
 for _ in $(seq "$seconds"); do
-  pgrep -f Corvane.exe >/dev/null || break
+  program_runs || break
   sleep 1
 done
 echo "run: closing the main window (ordered shutdown)"

@@ -26,3 +26,4 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw32.cmake" >/dev/null
 fi
 cmake --build "$build" -j"$(nproc)"
+"$root/scripts/sensor-note.sh" "$build"

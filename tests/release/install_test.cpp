@@ -76,6 +76,33 @@ std::wstring Shortcut() {
     return std::wstring();
 }
 
+// A value of the installed-programs entry (the package's own, 32-bit, view).
+std::wstring EntryText(const std::wstring& key, const wchar_t* name) {
+    wchar_t value[MAX_PATH * 2] = {};
+    DWORD bytes = sizeof(value) - sizeof(wchar_t);
+    if (::RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), name, RRF_RT_REG_SZ, nullptr, value, &bytes) != ERROR_SUCCESS) {
+        return std::wstring();
+    }
+    return value;
+}
+DWORD EntryNumber(const std::wstring& key, const wchar_t* name) {
+    DWORD value = 0, bytes = sizeof(value);
+    ::RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value, &bytes);
+    return value;
+}
+
+// The bytes of every file below folder.
+unsigned long long TreeBytes(const std::wstring& folder) {
+    unsigned long long total = 0;
+    for (const std::wstring& file : FilesBelow(folder)) {
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        if (::GetFileAttributesExW((folder + file).c_str(), GetFileExInfoStandard, &data)) {
+            total += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        }
+    }
+    return total;
+}
+
 std::wstring UpdateFolder() { return KnownFolder(CSIDL_COMMON_APPDATA) + L"\\Halvex\\update\\"; }
 
 class InstallTest : public ::testing::Test {
@@ -118,12 +145,39 @@ TEST_F(InstallTest, InstallsTheLayoutAndRemovalTakesItBackButTheUserSettings) {
         EXPECT_EQ(TestSupport::ReadAll(TestSupport::OutDir() + file), TestSupport::ReadAll(InstallFolder() + file))
             << "installed " << std::string(file.begin(), file.end()) << " differs";
     }
-    const std::wstring program = InstallFolder() + L"Corvane.exe";
-    EXPECT_EQ(Corvane::kVersionText, FileVersion(program));
-    EXPECT_EQ(Corvane::kVersionText, FileVersionText(program, L"ProductVersion"));
-    EXPECT_EQ(L"Corvane", FileVersionText(program, L"ProductName"));
-    EXPECT_EQ(L"Halvex", FileVersionText(program, L"CompanyName"));
+    // Every shipped module of ours carries the one version record.
+    for (const wchar_t* module : {L"Corvane.exe", L"Vela.dll"}) {
+        const std::wstring path = InstallFolder() + module;
+        SCOPED_TRACE(std::string(path.begin(), path.end()));
+        EXPECT_EQ(Corvane::kVersionText, FileVersion(path));
+        EXPECT_EQ(Corvane::kVersionText, FileVersionText(path, L"FileVersion"));
+        EXPECT_EQ(Corvane::kVersionText, FileVersionText(path, L"ProductVersion"));
+        EXPECT_EQ(L"Corvane", FileVersionText(path, L"ProductName"));
+        EXPECT_EQ(L"Halvex", FileVersionText(path, L"CompanyName"));
+        EXPECT_EQ(module, FileVersionText(path, L"OriginalFilename"));
+    }
+    // And the program the update archive holds.
+    const std::wstring software = SOFTWARE_EXE_W;
+    EXPECT_EQ(Corvane::kVersionText, FileVersion(software));
+    EXPECT_EQ(L"Halvex", FileVersionText(software, L"CompanyName"));
+    EXPECT_EQ(L"Corvane", FileVersionText(software, L"ProductName"));
+    EXPECT_EQ(software.substr(software.rfind(L'\\') + 1), FileVersionText(software, L"OriginalFilename"));
+    EXPECT_TRUE(Exists(InstallFolder() + L"THIRD-PARTY-NOTICES.txt"));
     EXPECT_FALSE(Shortcut().empty()) << "no Start menu shortcut Corvane";
+    // A fresh install does not start the program: it was not running before.
+    EXPECT_EQ(0, TestSupport::CountProcesses(L"Corvane.exe"));
+
+    // The installed-programs entry: the maker, its link, the program's icon and a size
+    // near the installed layout's.
+    const std::wstring entry = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" +
+                               ReleaseTests::InstalledProducts().front();
+    EXPECT_EQ(L"Halvex", EntryText(entry, L"Publisher"));
+    EXPECT_EQ(L"https://halvex.example/", EntryText(entry, L"URLInfoAbout"));
+    EXPECT_EQ(InstallFolder() + L"Corvane.exe,0", EntryText(entry, L"DisplayIcon"));
+    const DWORD kib = EntryNumber(entry, L"EstimatedSize");
+    const DWORD layoutKib = static_cast<DWORD>(TreeBytes(TestSupport::OutDir()) / 1024);
+    EXPECT_GE(kib, layoutKib * 9 / 10) << "estimated " << kib << " KiB, the layout has " << layoutKib;
+    EXPECT_LE(kib, layoutKib * 11 / 10 + 64) << "estimated " << kib << " KiB, the layout has " << layoutKib;
 
     // What the program leaves on the machine: a file in its update folder (which an
     // earlier update may have made already).
@@ -179,4 +233,28 @@ TEST_F(InstallTest, TheInstalledProgramFeedsTheDisplayAndRemovalEndsIt) {
     std::vector<std::wstring> added = {L"Fennick\\SentrelServer.exe", L"FennickWin7\\SentrelServer.exe"};
     std::sort(added.begin(), added.end());
     EXPECT_EQ(added, FilesBelow(InstallFolder()));
+}
+
+// A second build of the same version (its own product code) installed by hand over the
+// first: one product stays, the newer build; the program that ran is ended for the files
+// and started again from the installed folder.
+TEST_F(InstallTest, ARebuildOfTheVersionReplacesItAndTheRunningProgramRunsAgain) {
+    Install();
+    if (HasFatalFailure()) return;
+    const std::vector<std::wstring> first = ReleaseTests::InstalledProducts();
+    ChildProcess corvane;
+    ASSERT_TRUE(corvane.Start(L"\"" + InstallFolder() + L"Corvane.exe\"", InstallFolder()));
+    ASSERT_TRUE(WaitUntil([] { return TestSupport::FindMainWindow() != nullptr; }, kLimitMs));
+
+    ASSERT_EQ(0, RunMsiexec(L"/i \"" + std::wstring(CORVANE_REBUILD_MSI_W) + L"\" /qn"));
+    const std::vector<std::wstring> now = ReleaseTests::InstalledProducts();
+    ASSERT_EQ(1u, now.size()) << "the rebuild installed beside the first build";
+    EXPECT_NE(first, now) << "the rebuild did not replace the first build";
+    EXPECT_TRUE(corvane.Wait(kLimitMs)) << "the program that ran was not ended";
+    EXPECT_TRUE(WaitUntil([] { return TestSupport::FindMainWindow() != nullptr; }, kLimitMs))
+        << "the program does not run again after the upgrade";
+    EXPECT_EQ(1, TestSupport::CountProcesses(L"Corvane.exe"));
+
+    Remove();
+    EXPECT_TRUE(WaitUntil([] { return TestSupport::CountProcesses(L"Corvane.exe") == 0; }, kLimitMs));
 }

@@ -10,7 +10,12 @@
 # - the package creates the machine folder (CommonAppDataFolder\Halvex) in a component of
 #   the feature, with a locked access list (MsiLockPermissionsEx): owner Administrators,
 #   a protected list that gives SYSTEM and Administrators full control and Users at most
-#   reading.
+#   reading;
+# - a per-machine package (ALLUSERS 1, so the Start menu shortcut goes to All Users) whose
+#   installed-programs entry has the program's icon and the maker's link;
+# - a rebuild of the same version replaces the installed one, an older one is refused;
+# - the running program is noted before anything is replaced and started again after;
+# - the summary names the product, the maker and the program's version.
 set -euo pipefail
 msi=$1
 fail=0
@@ -73,4 +78,36 @@ check "the component that creates it belongs to the feature" "Complete" \
 check "its locked access list (object|table|SDDL|condition)" \
   "MachineFolder|CreateFolder|O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;;0x1200a9;;;BU)|" \
   "$(rows MsiLockPermissionsEx | awk -F'\t' -v f="$folder" '$2 == f { print $2 "|" $3 "|" $4 "|" $5 }')"
+# What the package asks for: Property (Property, Value), Icon (Name, Data).
+check "ALLUSERS" "1" "$(field Property ALLUSERS 2)"
+icon=$(field Property ARPPRODUCTICON 2)
+check "the entry's icon" "Corvane.exe" "$icon"
+check "the icon's row" "$icon" "$(rows Icon | awk -F'\t' -v i="$icon" '$1 == i { print $1 }')"
+check "the maker's link" "https://halvex.example/" "$(field Property ARPURLINFOABOUT 2)"
+size=$(field Property CORVANE_ESTIMATED_SIZE 2)
+(( ${size:-0} > 0 )) || { echo "FAIL: no estimated size"; fail=1; }
+
+# Upgrade (UpgradeCode, VersionMin, VersionMax, Language, Attributes, Remove, ActionProperty):
+# removing up to and including this version (0x200), detecting above it only (no 0x100).
+version=$(field Property ProductVersion 2)
+check "the upgrade row (max|attributes)" "$version|513" \
+  "$(rows Upgrade | awk -F'\t' '$7 == "WIX_UPGRADE_DETECTED" { print $3 "|" $5 }')"
+check "the downgrade row (min|attributes)" "$version|2" \
+  "$(rows Upgrade | awk -F'\t' '$7 == "WIX_DOWNGRADE_DETECTED" { print $2 "|" $5 }')"
+
+# The restart of a running program and the entry's completion: immediate DLL actions.
+for action in NoteRunningProgram StartInstalledProgram CompleteProgramsEntry; do
+  check "$action's kind" "type 1" "$(kind "$(field CustomAction "$action" 2)")"
+done
+order NoteRunningProgram RemoveExistingProducts
+order InstallFinalize CompleteProgramsEntry
+order InstallFinalize StartInstalledProgram
+check "StartInstalledProgram's condition" 'CORVANE_RESTART AND NOT (REMOVE="ALL")' \
+  "$(field InstallExecuteSequence StartInstalledProgram 2)"
+
+# The summary: msiinfo suminfo's "Subject", "Author" and "Comments" lines.
+summary=$(msiinfo suminfo "$msi" | tr -d '\r')
+check "the summary's maker" "Author: Halvex" "$(grep '^Author:' <<<"$summary")"
+grep -q "^Comments: Corvane [0-9]*\.[0-9]*\.[0-9]*\.[0-9]*$" <<<"$summary" ||
+  { echo "FAIL: the summary's comments do not name the program's version"; fail=1; }
 exit $fail
