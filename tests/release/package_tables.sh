@@ -82,7 +82,9 @@ check "its locked access list (object|table|SDDL|condition)" \
 check "ALLUSERS" "1" "$(field Property ALLUSERS 2)"
 icon=$(field Property ARPPRODUCTICON 2)
 check "the entry's icon" "Corvane.exe" "$icon"
-check "the icon's row" "$icon" "$(rows Icon | awk -F'\t' -v i="$icon" '$1 == i { print $1 }')"
+# (The Icon table's data is a stream of the package, "Icon.<name>"; exporting the table
+# would write it out.)
+check "the icon's data" "Icon.$icon" "$(msiinfo streams "$msi" | tr -d '\r' | grep -x "Icon\.$icon")"
 check "the maker's link" "https://halvex.example/" "$(field Property ARPURLINFOABOUT 2)"
 size=$(field Property CORVANE_ESTIMATED_SIZE 2)
 (( ${size:-0} > 0 )) || { echo "FAIL: no estimated size"; fail=1; }
