@@ -9,6 +9,22 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${CORVANE_BUILD:-$root/build}"
+release="${CORVANE_RELEASE:-$build/release}"
+out="$release/m21x/software"
+# The folder is emptied first, so it must be one this script made: its mark, or (made
+# before the mark) nothing but m21x/software/ with a package, an archive and the version;
+# an empty folder is taken too. Anything else is refused.
+mark="$release/.corvane-release"
+made_here() {
+  [ -f "$mark" ] && return 0
+  [ -z "$(ls -A "$release")" ] && return 0
+  [ "$(ls -A "$release")" = m21x ] && [ "$(ls -A "$release/m21x")" = software ] &&
+    ! ls -A "$release/m21x/software" | grep -q -v -E '^(Corvane-.*\.msi|Software-.*\.zip|version)$'
+}
+if [ -e "$release" ] && { [ ! -d "$release" ] || ! made_here; }; then
+  echo "release: $release exists and is not a release folder made by this script; not touching it" >&2
+  exit 1
+fi
 "$root/scripts/setup.sh"
 
 version="${1:-}"
@@ -25,15 +41,6 @@ cmake --build "$from" -j"$(nproc)" --target package_msi
 
 msi="$from/package/Corvane-$version.msi"
 exe="$from/package/Software-$version.exe"
-release="${CORVANE_RELEASE:-$build/release}"
-out="$release/m21x/software"
-# The folder is emptied first, so it must be one this script made: a folder that exists
-# without its mark is refused, whatever else it holds.
-mark="$release/.corvane-release"
-if [ -e "$release" ] && [ ! -f "$mark" ]; then
-  echo "release: $release exists and is not a release folder made by this script; not touching it" >&2
-  exit 1
-fi
 rm -rf "$release"
 mkdir -p "$out"
 : > "$mark"
