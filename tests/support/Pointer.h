@@ -1,5 +1,5 @@
-// Pointer: the real pointer moved the way the mouse moves it (SendInput: xdotool's events
-// do not reach Wine windows).
+// Pointer: the real pointer moved the way the mouse moves it, by SendInput through Wine's own
+// input (the test needs no X tool and waits until Wine has the pointer where it was sent).
 #pragma once
 
 #include <windows.h>
