@@ -128,9 +128,14 @@ int CCheckButton::OnControlKeyDown(unsigned key, unsigned repeat, unsigned flags
 // --- Drawing ---------------------------------------------------------------------------------
 
 int CCheckButton::DrawControl(HDC& target, CRect) {
+    // A focus change renders the slots again (UpdateControl with update set), with the mark
+    // or without.
     return SlotCache::Draw(*this, target, kStateCount, m_state,
                            {[this](HDC cache, int i, CRect slot) { PaintGlyph(cache, i, slot); },
-                            [this](HDC cache, int i, CRect slot) { PaintTitle(cache, i, slot); }});
+                            [this](HDC cache, int i, CRect slot) { PaintTitle(cache, i, slot); },
+                            [this](HDC cache, int, CRect slot) {
+                                if (m_hasFocus) PaintFocusMark(cache, slot);
+                            }});
 }
 
 // Frame i of the strip at its own size at the slot's left, centred vertically.

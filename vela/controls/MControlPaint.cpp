@@ -1,9 +1,12 @@
 // MControl: the cached renderings and the painting order of a control and its children.
 #include "vela/MControl.h"
 
+#include <gdiplus.h>
+
 #include "controls/CacheDC.h"
 #include "controls/ListLock.h"
 #include "render/Rects.h"
+#include "vela/Manager.h"
 
 namespace Vela {
 
@@ -51,6 +54,14 @@ void MControl::SetUpdate(int update, unsigned long backColor) {
     for (MControl* control : m_controls) {
         if (Intersects(control->m_rect, m_rect)) control->SetUpdate(update, backColor);
     }
+}
+
+void MControl::PaintFocusMark(HDC cache, CRect rect) {
+    if (rect.Width() < 2 || rect.Height() < 2) return;
+    Gdiplus::Graphics graphics(cache);
+    Gdiplus::Pen pen{Gdiplus::Color(Manager::GetSelectColor()), 1.0f};
+    graphics.DrawRectangle(&pen, static_cast<INT>(rect.left), static_cast<INT>(rect.top),
+                           static_cast<INT>(rect.Width() - 1), static_cast<INT>(rect.Height() - 1));
 }
 
 }  // namespace Vela

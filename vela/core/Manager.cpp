@@ -49,6 +49,7 @@ int Manager::GetScaleValue(int v) {
     return static_cast<int>(static_cast<float>(v) * m_scale_value);
 }
 
+void Manager::SetSelectColor(DWORD color) { m_select_color = color; }
 DWORD Manager::GetSelectColor() { return m_select_color; }
 
 void Manager::SetCPUTemp(float temp) { m_cpu_temp.store(temp, std::memory_order_relaxed); }

@@ -95,7 +95,7 @@ std::unique_ptr<SkinFiles> ToggleTest::s_skins;
 TEST_F(ToggleTest, CheckAndRadioShowEachStateOfEitherValue) {
     const CRect rect(10, 10, 110, 30);  // glyph at (10, 12), 16 x 16
     const CPoint in(60, 20), out(130, 35);
-    const RECT titleArea = {30, 10, 110, 30};
+    const RECT titleArea = {30, 11, 109, 29};  // inside the focus mark
     for (const bool radio : {false, true}) {
         for (const int start : {0, 1}) {
             SCOPED_TRACE(testing::Message() << (radio ? "radio" : "check") << ", start " << start);
@@ -172,6 +172,34 @@ TEST_F(ToggleTest, CheckAndRadioShowEachStateOfEitherValue) {
             EXPECT_EQ(kStripColors[4 * after], m_canvas.Rgb(18, 20));
             m_host.SetFocusControl(nullptr);
         }
+    }
+}
+
+// The focus mark: a one-pixel ring in the theme's accent colour inside the control's
+// rectangle while the box or radio button has the focus, gone when it loses it.
+TEST_F(ToggleTest, AFocusedBoxShowsTheFocusMarkInTheAccentColour) {
+    const CRect rect(10, 10, 110, 30);
+    const POINT ring[] = {{10, 10}, {60, 10}, {109, 10}, {109, 20}, {10, 29}, {60, 29}, {109, 29}};
+    for (const bool radio : {false, true}) {
+        SCOPED_TRACE(radio ? "radio" : "check");
+        std::unique_ptr<CCheckButton> button =
+            radio ? std::unique_ptr<CCheckButton>(Make<CRadioButton>(&m_top, 4, rect, L""))
+                  : Make<CCheckButton>(&m_top, 4, rect, L"");
+        Paint(*button);
+        for (const POINT& p : ring) EXPECT_EQ(0x000000u, m_canvas.Rgb(p.x, p.y)) << p.x << "," << p.y;
+
+        for (const DWORD accent : {Manager::GetSelectColor(), DWORD{0xFF2080F0}}) {
+            const DWORD before = Manager::GetSelectColor();
+            Manager::SetSelectColor(accent);
+            button->SetControlFocus(1);
+            Paint(*button);
+            for (const POINT& p : ring) EXPECT_EQ(accent & 0xFFFFFF, m_canvas.Rgb(p.x, p.y)) << p.x << "," << p.y;
+            EXPECT_EQ(kStripColors[0], m_canvas.Rgb(18, 20));  // the glyph inside stays
+            button->SetControlFocus(0);
+            Manager::SetSelectColor(before);
+        }
+        Paint(*button);
+        for (const POINT& p : ring) EXPECT_EQ(0x000000u, m_canvas.Rgb(p.x, p.y)) << p.x << "," << p.y;
     }
 }
 

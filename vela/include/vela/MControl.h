@@ -202,6 +202,10 @@ public:
 
 protected:
     int PositionItem2Value(const FS_POSITION_ITEM& item, int low, int high);
+    // The focus mark of a control that takes keys, drawn into its slot while it has the
+    // focus: a one-pixel ring in the theme's accent colour (Manager::GetSelectColor) just
+    // inside rect, so a keyboard user sees where Tab went.
+    static void PaintFocusMark(HDC cache, CRect rect);
     HDC GetMemDC() const;      // the cached rendering; null before the first UpdateMemDC
     HDC GetAnimateDC() const;  // the animation frame cache
 

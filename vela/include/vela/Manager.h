@@ -34,7 +34,9 @@ public:
     // v * scale in single precision, truncated toward zero.
     static int GetScaleValue(int v);
 
-    // GDI+ colour 0xAARRGGBB.
+    // The theme's accent colour, GDI+ 0xAARRGGBB (default 0xFFBD30FF): the focus mark of
+    // the controls that take keys. A program sets it once before its windows are made.
+    static void SetSelectColor(DWORD color);
     static DWORD GetSelectColor();
 
     // Written by the application's worker thread, read while painting. A value that is
