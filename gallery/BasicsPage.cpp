@@ -27,7 +27,11 @@ public:
             const int x = area.left + 8 + (i % 3) * 150, y = area.top + 8 + (i / 3) * 130;
             auto* picture = static_cast<Vela::MPicture*>(
                 dialog.CreateArea(L"MPicture", id++, Vela::CRect(x, y, x + 140, y + 100), L"", 1, 1));
-            picture->SetImage(L"img_sample.png", 1);
+            // The nine-part modes on art whose corners and edges show what they keep, beside
+            // a plain stretch of the same art.
+            const bool nineParts = modes[i].mode == Vela::ShowModeStretch || modes[i].mode == Vela::ShowModeFrame ||
+                                   modes[i].mode == Vela::ShowModeFrameMID;
+            picture->SetImage(nineParts ? L"img_frame_sample.png" : L"img_sample.png", 1);
             if (modes[i].mode == Vela::ShowModeFrameMID) {
                 picture->SetShowModeMID(10, 10, 10, 10);
             } else {

@@ -9,6 +9,7 @@
 #include "vela/LoadingWnd.h"
 #include "vela/MButton.h"
 #include "vela/MPopupWnd.h"
+#include "vela/Manager.h"
 #include "vela/MenuItem.h"
 #include "vela/MenuWnd.h"
 #include "vela/Notify.h"
@@ -232,6 +233,7 @@ private:
         menu->Create(m_dialog->GetSafeHwnd(), Vela::CPoint(at.x, at.y), kMenuMessage,
                      L"img_menu_bk.png", 8, width, Vela::BackModeFrame);
         menu->SetTextIndent(40);
+        menu->SetHighlightColor(Gdiplus::Color(Vela::Manager::GetSelectColor()));  // the theme's
         return menu;
     }
 

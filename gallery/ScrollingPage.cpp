@@ -1,7 +1,8 @@
-// Scrolling: a panel with both bars placed by the gallery, over a grid of check boxes,
-// switches and buttons larger than it both ways.
+// Scrolling: a framed panel with both bars placed by the gallery, each over a track, over a
+// grid of check boxes, switches and buttons larger than it both ways.
 #include "GalleryDialog.h"
 #include "Page.h"
+#include "vela/CArea.h"
 #include "vela/CCheckButton.h"
 #include "vela/CScrollHorizontal.h"
 #include "vela/CScrollVertical.h"
@@ -22,6 +23,19 @@ class ScrollingPage : public Page {
 public:
     void Build(GalleryDialog& dialog, Vela::CRect area, unsigned id) override {
         const Vela::CRect place(area.left + 8, area.top + 8, area.left + 508, area.top + 408);
+        // Behind the panel: its frame, and a track along each bar (the panel shows no content
+        // under its bars, so the track shows there).
+        auto* frame = static_cast<Vela::CArea*>(dialog.CreateArea(
+            L"CArea", id++, Vela::CRect(place.left - 1, place.top - 1, place.right + 1, place.bottom + 1), L"", 1, 1));
+        frame->SetTransparent(0, 0, RGB(43, 52, 67));
+        frame->SetFrame(1, Gdiplus::Color(0xFF3A4556), 1);
+        controls.push_back(frame);
+        for (const Vela::CRect track : {Vela::CRect(place.right - kBar, place.top, place.right, place.bottom - kBar),
+                                        Vela::CRect(place.left, place.bottom - kBar, place.right - kBar, place.bottom)}) {
+            auto* strip = static_cast<Vela::CArea*>(dialog.CreateArea(L"CArea", id++, track, L"", 1, 1));
+            strip->SetTransparent(0, 0, RGB(35, 42, 53));
+            controls.push_back(strip);
+        }
         auto* panel = dialog.Add(new Vela::MPanel(&dialog, id++, place, 1));
         const int contentWidth = kColumns * kColumnWidth, contentHeight = kRows * kRowHeight;
         const int visibleWidth = place.Width() - kBar, visibleHeight = place.Height() - kBar;

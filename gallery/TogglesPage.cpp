@@ -1,5 +1,7 @@
-// Toggles: check boxes (checked or not, disabled both ways), two radio groups and a disabled
-// radio button, switches on, off and disabled. Tab and space reach them.
+// Toggles: check boxes (enabled, checked or not, disabled both ways), two radio groups and a
+// disabled radio button, switches enabled (on and off) and disabled; each row is labelled by
+// its kind, which a click does not change. Tab and space reach them, and the focused one
+// shows the focus mark.
 #include "GalleryDialog.h"
 #include "Page.h"
 #include "vela/CCheckButton.h"
@@ -20,8 +22,8 @@ public:
         const struct {
             const wchar_t* title;
             int checked, enabled;
-        } checks[] = {{L"Unchecked", 0, 1}, {L"Checked", 1, 1}, {L"Disabled", 0, 0},
-                      {L"Disabled, checked", 1, 0}};
+        } checks[] = {{L"Enabled", 0, 1}, {L"Enabled, starts checked", 1, 1}, {L"Disabled", 0, 0},
+                      {L"Disabled, checked", 1, 0}};  // by kind: a click changes no label
         for (int i = 0; i < 4; ++i) {
             const int y = area.top + 32 + i * 32;
             auto* box = static_cast<Vela::CCheckButton*>(dialog.CreateControl(
@@ -57,7 +59,7 @@ public:
         const struct {
             const wchar_t* title;
             int on, enabled;
-        } switches[] = {{L"On", 1, 1}, {L"Off", 0, 1}, {L"Disabled", 1, 0}};
+        } switches[] = {{L"Enabled", 1, 1}, {L"Starts off", 0, 1}, {L"Disabled", 1, 0}};
         for (int i = 0; i < 3; ++i) {
             const int y = area.top + 32 + i * 36;
             auto* toggle = static_cast<Vela::CSwitchButton*>(dialog.CreateControl(

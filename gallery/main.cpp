@@ -22,6 +22,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     ULONG_PTR gdiplusToken = 0;
     Gdiplus::GdiplusStartup(&gdiplusToken, &gdiplusInput, nullptr);
     Vela::Manager::SetInstance(instance);
+    // The gallery's theme accent (its skin art's): the focus mark and the menus' highlight.
+    Vela::Manager::SetSelectColor(0xFF19B4FF);
     ::OleInitialize(nullptr);
 
     UINT result = 0;

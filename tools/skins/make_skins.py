@@ -214,6 +214,22 @@ def sample_picture(path, w=120, h=80):
         *png_out(path))
 
 
+def frame_sample(path, w=48, h=36, border=10):
+    """Art for the nine-part fit modes: a dark band of the frame's border width with a yellow
+    disc in each corner and a thin white line along each edge, around a blue centre. A
+    nine-part frame keeps the discs round and the lines thin at any size; a stretch does
+    not."""
+    r = border // 2
+    args = ["-size", f"{w}x{h}", "xc:#1a202c",
+            "-fill", "#2b6cb0", "-draw", f"rectangle {border},{border} {w - border - 1},{h - border - 1}",
+            "-fill", "none", "-stroke", "#ffffff", "-strokewidth", "1",
+            "-draw", f"rectangle {r},{r} {w - r - 1},{h - r - 1}",
+            "-stroke", "none", "-fill", "#ffd34d"]
+    for cx, cy in ((r, r), (w - r - 1, r), (r, h - r - 1), (w - r - 1, h - r - 1)):
+        args += ["-draw", f"circle {cx},{cy} {cx + 3},{cy}"]
+    convert(*args, *png_out(path))
+
+
 def close_strip(path, w=26, h=24):
     """The gallery's close button in four states: normal, hover, pressed, disabled."""
     fills = ["#00000000", "#c0392b", "#922b21", "#00000000"]
@@ -252,6 +268,7 @@ def gallery_art(folder):
     page_strip(os.path.join(folder, "img_page_strip.png"))
     gallery_background(os.path.join(folder, "img_gallery_bkg.png"))
     sample_picture(os.path.join(folder, "img_sample.png"))
+    frame_sample(os.path.join(folder, "img_frame_sample.png"))
     close_strip(os.path.join(folder, "img_gallery_close.png"))
     button_strip(os.path.join(folder, "img_button.png"))
     shadow_frame(os.path.join(folder, "img_shadow_frame.png"))

@@ -260,8 +260,24 @@ MControl* MPanel::CreateControl(unsigned kind, MObject* parent, const wchar_t* c
 
 int MPanel::DrawControl(HDC&, CRect) { return 1; }
 
+// The part of the panel where content shows: its rectangle less the strip of each shown,
+// scrollable own bar that lies along its right or bottom edge, so that content never shows
+// under a bar.
+CRect MPanel::ContentArea() const {
+    CRect area = m_rect;
+    if (m_vertical->IsVisible() && m_vertical->IsScrollable()) {
+        const CRect bar = m_vertical->GetRect();
+        if (bar.right >= area.right && bar.left > area.left && bar.left < area.right) area.right = bar.left;
+    }
+    if (m_horizontal->IsVisible() && m_horizontal->IsScrollable()) {
+        const CRect bar = m_horizontal->GetRect();
+        if (bar.bottom >= area.bottom && bar.top > area.top && bar.top < area.bottom) area.bottom = bar.top;
+    }
+    return area;
+}
+
 int MPanel::DrawSubControls(HDC& target, CRect clip) {
-    const CRect visible = Intersection(m_rect, clip);
+    const CRect visible = Intersection(ContentArea(), clip);
     Base::LockScope lock(*m_controlLock);
     if (!visible.IsEmpty()) {
         const CPoint offset = GetScrollOffset();

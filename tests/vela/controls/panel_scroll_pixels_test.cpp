@@ -179,3 +179,41 @@ TEST_F(PanelPixelsTest, AScrolledPanelShowsWhatAFreshlyDrawnOneShowsThere) {
         }
     }
 }
+
+// A child as wide and tall as the content, one solid colour.
+class Solid : public Vela::MControl {
+public:
+    Solid(Vela::MObject* parent, CRect rect) : MControl(parent, 7, rect, 1, 1, 0) {}
+    int DrawControl(HDC& target, CRect) override {
+        Vela::MRender::FillSolidRect(target, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(),
+                                     RGB(200, 0, 0));
+        return 1;
+    }
+};
+
+// Content shows in the panel less the strips of its scrollable bars: none of it under a bar,
+// where the bar's own art does not cover (the track's edges, the horizontal bar around its
+// middle line); with the bars not scrollable, the content reaches the panel's edges.
+TEST_F(PanelPixelsTest, ContentNeverShowsUnderTheScrollBars) {
+    for (const bool scrollable : {true, false}) {
+        SCOPED_TRACE(scrollable ? "scrollable" : "all content in view");
+        Scene scene(false);
+        scene.panel->GetControls().push_back(new Solid(scene.panel, CRect(10, 10, 290, 230)));
+        if (!scrollable) {
+            scene.vertical->SetScrollInfo(0, 0, 0, kRow);
+            scene.horizontal->SetScrollInfo(0, 0, 0, kRow);
+        }
+        Frame frame(kWidth, kHeight);
+        frame.Paint(scene.window.manager);
+        const DWORD red = 0xC80000;
+        const auto rgb = [&](int x, int y) { return frame.Rgb(x, y); };
+        EXPECT_EQ(red, rgb(100, 100));  // the content's area
+        for (const POINT p : {POINT{280, 100}, POINT{289, 100}, POINT{100, 221}, POINT{100, 229}}) {
+            if (scrollable) {
+                EXPECT_NE(red, rgb(p.x, p.y)) << "content under a bar at " << p.x << "," << p.y;
+            } else {
+                EXPECT_EQ(red, rgb(p.x, p.y)) << "no content at the edge " << p.x << "," << p.y;
+            }
+        }
+    }
+}

@@ -78,6 +78,9 @@ private:
     bool IsArea(const MControl* control);
     // The panel's rectangle in content coordinates.
     CRect ContentView() const;
+    // Where content shows (window coordinates): the rectangle less the strips of the shown,
+    // scrollable own bars along its right and bottom edges.
+    CRect ContentArea() const;
     // What lies behind the part of child (content coordinates) shown in view, in target's
     // pixels: a hash with the part's place in the child; 0 when the pixels cannot be read.
     uint64_t Backdrop(HDC target, const CRect& child, const CRect& view);
