@@ -25,6 +25,7 @@
 #include "vela/Manager.h"
 #include "vela/Notify.h"
 #include "vela/controls/ControlKit.h"
+#include "vela/controls/PictureArt.h"
 #include "vela/controls/SkinKit.h"
 #include "vela/core/PaintKit.h"
 #include "vela/fixtures/Fixtures.h"
@@ -45,36 +46,20 @@ namespace Notify = Vela::Notify;
 
 namespace {
 
-const wchar_t kPhoto[] = L"vela_pf_photo.png";        // 100 x 80, kPhotoRgb
-const wchar_t kOverlay3[] = L"vela_pf_overlay3.png";  // 3 frames of 40 x 40: kBorders[0..2]
-const wchar_t kOverlay2[] = L"vela_pf_overlay2.png";  // 2 frames: kBorders[0..1]
-const wchar_t kOverlay1[] = L"vela_pf_overlay1.png";  // 1 frame: kBorders[0]
-const wchar_t kColumns[] = L"vela_sp_columns.png";     // 201 x 100, Column(x, y)
-const DWORD kPhotoRgb = 0x808080;
-const DWORD kBorders[3] = {0xFF0000, 0x00C000, 0x0000FF};
-const int kOverlayFrame = 40, kOverlayBorder = 12;
+using namespace VelaPictureArt;
+
+const wchar_t kColumns[] = L"vela_sp_columns.png";  // 201 x 100, Column(x, y)
 const DWORD kUncovered = 0xF2F2F2;
 
 // Every pixel of the slide picture tells its column and row apart.
 DWORD Column(int x, int y) { return (DWORD(x) << 16) | (DWORD(y * 2) << 8) | 0x40; }
-
-// A 12-pixel frame of colour with a clear centre, one per frame of a strip.
-Gdiplus::ARGB Overlay(int x, int y) {
-    const int fx = x % kOverlayFrame;
-    const bool border = fx < kOverlayBorder || fx >= kOverlayFrame - kOverlayBorder ||
-                        y < kOverlayBorder || y >= kOverlayFrame - kOverlayBorder;
-    return border ? 0xFF000000u | kBorders[x / kOverlayFrame] : 0u;
-}
 
 class PicturesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         Vela::Manager::SetInstance(::GetModuleHandleW(nullptr));
         s_skins = std::make_unique<SkinFiles>();
-        ASSERT_TRUE(s_skins->Write(kPhoto, 100, 80, [](int, int) { return 0xFF000000u | kPhotoRgb; }));
-        ASSERT_TRUE(s_skins->Write(kOverlay3, 3 * kOverlayFrame, kOverlayFrame, Overlay));
-        ASSERT_TRUE(s_skins->Write(kOverlay2, 2 * kOverlayFrame, kOverlayFrame, Overlay));
-        ASSERT_TRUE(s_skins->Write(kOverlay1, kOverlayFrame, kOverlayFrame, Overlay));
+        ASSERT_TRUE(WritePhotoArt(*s_skins));
         ASSERT_TRUE(s_skins->Write(kColumns, 201, 100,
                                    [](int x, int y) { return 0xFF000000u | Column(x, y); }));
         for (const wchar_t* gif : {VelaFixtures::kGif12, VelaFixtures::kGif1}) {
