@@ -40,7 +40,7 @@ def photo_frame(path):
     for i, colour in enumerate(colours):
         x = i * FRAME
         args += ["-fill", colour, "-stroke", "none",
-                 "-draw", f"roundrectangle {x},0 {x + FRAME - 1},{FRAME - 1} 10,10",
+                 "-draw", f"rectangle {x},0 {x + FRAME - 1},{FRAME - 1}",
                  "-fill", "#ffffff40",
                  "-draw", f"roundrectangle {x + 3},3 {x + FRAME - 4},{FRAME - 4} 8,8"]
     args += ["-compose", "DstOut"]
