@@ -83,7 +83,7 @@ int CGifPicture::DrawControl(HDC& target, CRect) {
         if (m_image == nullptr) return;
         // The registry's image may be shared: select this control's frame before each drawing.
         const int frame = m_frame;
-        if (m_frameCount >= 2 && frame < m_frameCount) {
+        if (m_frameCount >= 2 && frame >= 0 && frame < m_frameCount) {
             m_image->SelectActiveFrame(&m_dimension, static_cast<UINT>(frame));
         }
         Gdiplus::Graphics graphics(cache);
