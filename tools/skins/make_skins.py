@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from imagefiles import convert, png_out, write_ico  # noqa: E402
 from menu_art import menu_art  # noqa: E402
 from companion_art import companion_art  # noqa: E402
+from picture_art import picture_art  # noqa: E402
 
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 FONT = os.path.join(FONT_DIR, "DejaVuSans.ttf")
@@ -315,6 +316,8 @@ def main():
     scroll_horizontal(os.path.join(resources, "scroll_h.png"))
     scroll_vertical(os.path.join(resources, "scroll_v.png"))
     companion_art(skins)
+    for folder in [skins] + sys.argv[3:4]:
+        picture_art(folder)  # the framed, sliding and animated pictures' art
     if len(sys.argv) > 3:
         gallery_art(sys.argv[3])
         menu_art(sys.argv[3])

@@ -15,6 +15,9 @@
 #include "vela/MPicture.h"
 #include "vela/MenuItem.h"
 #include "vela/MText.h"
+#include "vela/CGifPicture.h"
+#include "vela/CPhotoFrame.h"
+#include "vela/CSliderPicture.h"
 
 namespace Vela {
 namespace {
@@ -65,6 +68,18 @@ const FactoryRow kFactory[] = {
     {L"MenuItem", kBoth,
      [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int) -> MControl* {
          return new MenuItem(p, id, r, text, a, 1);
+     }},
+    {L"CPhotoFrame", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
+         return new CPhotoFrame(p, id, r, a, b);
+     }},
+    {L"CSliderPicture", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
+         return new CSliderPicture(p, id, r, a, b);
+     }},
+    {L"CGifPicture", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
+         return new CGifPicture(p, id, r, a, b);
      }},
 };
 

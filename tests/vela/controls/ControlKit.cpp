@@ -109,14 +109,13 @@ Box::~Box() {
     if (deleted != nullptr) *deleted = true;
 }
 
-Box* Box::Add(Box* child) {
+void Box::Insert(Vela::MControl* child) {
     {
         Base::LockScope lock(*m_controlLock);
         m_controls.push_back(child);
     }
     child->SetParent(this);
     child->SetManager(GetHost());
-    return child;
 }
 
 Box* Box::AddArea(Box* area) {

@@ -112,9 +112,13 @@ public:
         int visible = 1, int enabled = 1, int response = 1);
     ~Box() override;
 
-    // Inserts a child as a creator does: into the list under its lock, then attaches it to
-    // this control's host. Returns the child.
-    Box* Add(Box* child);
+    // Inserts a child (a Box or any other control) as a creator does: into the list under its
+    // lock, then attaches it to this control's host. Returns the child.
+    template <class Control>
+    Control* Add(Control* child) {
+        Insert(child);
+        return child;
+    }
     Box* AddArea(Box* area);
 
     // Protected state that derived controls set.
@@ -166,6 +170,7 @@ public:
     bool* deleted = nullptr;       // set when the box is destroyed
 
 private:
+    void Insert(Vela::MControl* child);
     int Record(const char* what, Vela::CPoint point);
 };
 

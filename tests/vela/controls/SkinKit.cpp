@@ -56,6 +56,12 @@ bool SkinFiles::WriteResource(UINT id, const std::wstring& name) {
     return VelaFixtures::WriteResource(id, path);
 }
 
+bool SkinFiles::Copy(const std::wstring& path, const std::wstring& name) {
+    const std::wstring target = Folder() + name;
+    m_files.push_back(target);
+    return ::CopyFileW(path.c_str(), target.c_str(), FALSE) != 0;
+}
+
 Gdiplus::ARGB CoordinateColor(int x, int y) {
     return 0xFF000000u | (DWORD(x * 8) << 16) | (DWORD(y * 8) << 8) | 200u;
 }

@@ -31,6 +31,8 @@ public:
                const std::function<Gdiplus::ARGB(int, int)>& pixel);
     // A PNG resource of the test program (fixtures.rc) as a file.
     bool WriteResource(UINT id, const std::wstring& name);
+    // A copy of the file at path (a fixture the build made).
+    bool Copy(const std::wstring& path, const std::wstring& name);
     static std::wstring Folder();
 
 private:

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "vela/CCheckButton.h"
+#include "vela/CGifPicture.h"
+#include "vela/CPhotoFrame.h"
+#include "vela/CSliderPicture.h"
 #include "vela/CRadioButton.h"
 #include "vela/CScrollHorizontal.h"
 #include "vela/CScrollVertical.h"
@@ -169,6 +172,26 @@ TEST(Notify, EveryExistingControlSendsItsCodesUnderTheirNames) {
              box.OnKeyDown('A', 1, 0);
          },
          {{40, Notify::kDoubleClick}, {40, Notify::kKey}}},
+        {"photo frame: press, then click; a release outside sends nothing",
+         [](Recorder& top) {
+             Vela::CPhotoFrame photo(&top, 50, kRect, 1, 1);
+             photo.OnLButtonDown(MK_LBUTTON, kIn);
+             photo.OnLButtonUp(0, kIn);
+             photo.OnLButtonDown(MK_LBUTTON, kIn);
+             photo.OnLButtonUp(0, CPoint(200, 200));
+         },
+         {{50, Notify::kPress}, {50, Notify::kClick}, {50, Notify::kPress}}},
+        {"sliding and animated pictures: ticks send nothing",
+         [](Recorder& top) {
+             Vela::CSliderPicture slider(&top, 51, kRect, 1, 1);
+             slider.SetRun(1, Vela::CSliderPicture::SlideFromLeft);
+             for (int i = 0; i < 120; ++i) slider.OnTimer();
+             Vela::CGifPicture gif(&top, 52, kRect, 1, 1);
+             gif.OnTimer();
+             gif.OnLButtonDown(MK_LBUTTON, kIn);
+             gif.OnLButtonUp(0, kIn);
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -40,7 +40,7 @@ TEST_F(PaintManagerFactory, CreatesByExactClassName) {
     EXPECT_TRUE(Listed(label));
     EXPECT_EQ(manager.GetControl(5), label);
 
-    for (const wchar_t* name : {L"mtext", L"MTEXT", L"", L"CSliderPicture", L"NoSuchControl"}) {
+    for (const wchar_t* name : {L"mtext", L"MTEXT", L"", L"CSliderpicture", L"NoSuchControl"}) {
         EXPECT_EQ(manager.CreateControl(&window, name, 6, CRect(), L"x", 1, 1), nullptr);
     }
     EXPECT_EQ(manager.CreateControl(&window, nullptr, 6, CRect(), L"x", 1, 1), nullptr);

@@ -49,9 +49,8 @@ public:
     void SetCustomRect(CRect rect);
 
 private:
-    // Takes the image (or its absence) and the frame size of a strip of count frames.
-    int TakePicture(std::unique_ptr<Gdiplus::Image> image, int count);
-    void DrawTiles(Gdiplus::Graphics& graphics, int width, int height);
+    // Keeps the image taken by a SetImage (or none): frame size, image count.
+    int TakePicture(int loaded, CSize frame, int count);
 
     std::unique_ptr<Gdiplus::Image> m_picture;  // owned; m_image points at it
     enumShowMode m_showMode = ShowModeNormal;
