@@ -15,6 +15,10 @@
 #include "vela/MPicture.h"
 #include "vela/MenuItem.h"
 #include "vela/MText.h"
+#include "vela/CColorButton.h"
+#include "vela/CColorButton2.h"
+#include "vela/CColorButton3.h"
+#include "vela/MPalette.h"
 
 namespace Vela {
 namespace {
@@ -65,6 +69,23 @@ const FactoryRow kFactory[] = {
     {L"MenuItem", kBoth,
      [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int) -> MControl* {
          return new MenuItem(p, id, r, text, a, 1);
+     }},
+    {L"CColorButton", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
+         return new CColorButton(p, id, r, a, b);
+     }},
+    // The two other swatch kinds only on panels, always enabled.
+    {L"CColorButton2", kPanelFactory,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int) -> MControl* {
+         return new CColorButton2(p, id, r, a, 1);
+     }},
+    {L"CColorButton3", kPanelFactory,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int) -> MControl* {
+         return new CColorButton3(p, id, r, a, 1);
+     }},
+    {L"MPalette", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int) -> MControl* {
+         return new MPalette(p, id, r, a);
      }},
 };
 
