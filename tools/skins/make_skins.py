@@ -2,9 +2,9 @@
 """Draws the art that the program and the library load: the skin folder skins/theme1/
 and the library's embedded scroll bar images; with a third folder, also the control
 gallery's skin folder (check, radio and switch strips, its background, page strip and
-sample picture, its close button and push button, and the skinned menu's art of
-menu_art.py). Both skin folders also get the companion windows' art (companion_art.py:
-the bubble and the loading window).
+sample picture, its close button and push button, the skinned menu's art of
+menu_art.py, and the colour controls' art of colour_art.py). Both skin folders also get
+the companion windows' art (companion_art.py: the bubble and the loading window).
 
 Usage: make_skins.py <skin folder> <library resource folder> [<gallery skin folder>]
 
@@ -20,6 +20,7 @@ from imagefiles import convert, png_out, write_ico  # noqa: E402
 from menu_art import menu_art  # noqa: E402
 from companion_art import companion_art  # noqa: E402
 from picture_art import picture_art  # noqa: E402
+from colour_art import colour_art  # noqa: E402
 
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 FONT = os.path.join(FONT_DIR, "DejaVuSans.ttf")
@@ -322,6 +323,7 @@ def main():
         gallery_art(sys.argv[3])
         menu_art(sys.argv[3])
         companion_art(sys.argv[3])
+        colour_art(sys.argv[3])
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "vela/CRadioButton.h"
 
+#include "controls/Siblings.h"
 #include "controls/SlotPainting.h"
 #include "vela/ControlHost.h"
 #include "vela/MRender.h"
@@ -50,12 +51,7 @@ int CRadioButton::ResetGroupCheck() {
         radio->m_state = radio->m_enabled ? 0 : 3;
         radio->UpdateControl(0, 0);  // only when visible
     };
-    // The siblings: a dialog's buttons are its paint manager's, a control's its own list.
-    if (m_parent->IsClass(L"MDialog")) {
-        if (m_host != nullptr) m_host->ForEachControl(uncheck);
-    } else if (auto* parent = dynamic_cast<MControl*>(m_parent)) {
-        parent->ForEachControl(uncheck);
-    }
+    ForEachSibling(*this, uncheck);
     return 1;
 }
 

@@ -54,7 +54,14 @@ int MControl::OnMouseMove(unsigned flags, CPoint point) {
         m_host->SetTooltipCtrlID(static_cast<int>(m_id));
     }
     OnControlSetCursor(flags, translated);
-    int result = OnControlMouseMove(flags, translated);
+    int result;
+    {
+        // The handler may report to the parent, which may delete this control in its handler
+        // (a palette's drag step): then nothing of it is touched again.
+        DeletionWatch watch(this, nullptr);
+        result = OnControlMouseMove(flags, translated);
+        if (watch.Deleted(this)) return result;
+    }
     if (m_press) return result;
 
     {

@@ -18,6 +18,10 @@
 #include "vela/CGifPicture.h"
 #include "vela/CPhotoFrame.h"
 #include "vela/CSliderPicture.h"
+#include "vela/CColorButton.h"
+#include "vela/CColorButton2.h"
+#include "vela/CColorButton3.h"
+#include "vela/MPalette.h"
 
 namespace Vela {
 namespace {
@@ -80,6 +84,23 @@ const FactoryRow kFactory[] = {
     {L"CGifPicture", kBoth,
      [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
          return new CGifPicture(p, id, r, a, b);
+     }},
+    {L"CColorButton", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
+         return new CColorButton(p, id, r, a, b);
+     }},
+    // The two other swatch kinds only on panels, always enabled.
+    {L"CColorButton2", kPanelFactory,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int) -> MControl* {
+         return new CColorButton2(p, id, r, a, 1);
+     }},
+    {L"CColorButton3", kPanelFactory,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int) -> MControl* {
+         return new CColorButton3(p, id, r, a, 1);
+     }},
+    {L"MPalette", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int) -> MControl* {
+         return new MPalette(p, id, r, a);
      }},
 };
 

@@ -14,11 +14,15 @@
 #include "vela/CGifPicture.h"
 #include "vela/CPhotoFrame.h"
 #include "vela/CSliderPicture.h"
+#include "vela/CColorButton.h"
+#include "vela/CColorButton2.h"
+#include "vela/CColorButton3.h"
 #include "vela/CRadioButton.h"
 #include "vela/CScrollHorizontal.h"
 #include "vela/CScrollVertical.h"
 #include "vela/CSwitchButton.h"
 #include "vela/MButton.h"
+#include "vela/MPalette.h"
 #include "vela/MPanel.h"
 #include "vela/MenuItem.h"
 #include "vela/Notify.h"
@@ -163,6 +167,28 @@ TEST(Notify, EveryExistingControlSendsItsCodesUnderTheirNames) {
              horizontal->OnLButtonDown(MK_LBUTTON, CPoint(250, 295));
          },
          {{Vela::kVerticalBarId, Notify::kPosition}, {Vela::kHorizontalBarId, Notify::kPosition}}},
+        {"swatches of each kind: press, then click",
+         [](Recorder& top) {
+             Vela::CColorButton one(&top, 51, kRect, 1, 1);
+             Vela::CColorButton2 two(&top, 52, kRect, 1, 1);
+             Vela::CColorButton3 three(&top, 53, kRect, 1, 1);
+             for (Vela::CColorButton* swatch : {&one, static_cast<Vela::CColorButton*>(&two),
+                                                static_cast<Vela::CColorButton*>(&three)}) {
+                 swatch->OnLButtonDown(MK_LBUTTON, kIn);
+                 swatch->OnLButtonUp(0, kIn);
+             }
+         },
+         {{51, Notify::kPress}, {51, Notify::kClick}, {52, Notify::kPress}, {52, Notify::kClick},
+          {53, Notify::kPress}, {53, Notify::kClick}}},
+        {"palette: a press on the palette, a drag on the bar",
+         [](Recorder& top) {
+             Vela::MPalette palette(&top, 54, CRect(0, 0, 200, 160), 1);
+             palette.OnLButtonDown(MK_LBUTTON, CPoint(20, 20));
+             palette.OnLButtonUp(0, CPoint(20, 20));
+             palette.OnLButtonDown(MK_LBUTTON, CPoint(180, 40));
+             palette.OnMouseMove(MK_LBUTTON, CPoint(180, 80));
+         },
+         {{54, Notify::kColorChange}, {54, Notify::kColorChange}, {54, Notify::kColorChange}}},
         {"any control: a double-click and a key, when it reports them",
          [](Recorder& top) {
              Box box(&top, 40, kRect);
