@@ -148,7 +148,8 @@ bool PaintManager::InSubtree(MControl* root, MControl* control) {
 
 void PaintManager::ForgetControl(MControl* removed) {
     // Nothing of the manager may point into a control that is about to be deleted: hover,
-    // focus (cleared quietly, the control is going), the caret owner and its window timers.
+    // focus (cleared quietly, the control is going), the caret owner, its window timers and
+    // the calls posted for it.
     // (The multimedia-timer list is the control's own to leave: MControl::LeaveMTimer.)
     if (removed == nullptr) return;
     // Whoever deletes a control takes it out of the manager's lists and off the multimedia
@@ -171,6 +172,7 @@ void PaintManager::ForgetControl(MControl* removed) {
     if (InSubtree(removed, m_focus)) m_focus = nullptr;
     if (InSubtree(removed, m_caretOwner)) m_caretOwner = nullptr;
     m_timers->Forget([removed](MControl* control) { return InSubtree(removed, control); });
+    m_calls->Forget([removed](MControl* control) { return InSubtree(removed, control); });
 }
 
 // Each control leaves its list under the list's lock, then the multimedia list (no tick may
