@@ -15,6 +15,10 @@
 #include "vela/MPicture.h"
 #include "vela/MenuItem.h"
 #include "vela/MText.h"
+#include "vela/CTextButton.h"
+#include "vela/CTimerButton.h"
+#include "vela/MButton2.h"
+#include "vela/MButton3.h"
 
 namespace Vela {
 namespace {
@@ -65,6 +69,24 @@ const FactoryRow kFactory[] = {
     {L"MenuItem", kBoth,
      [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int) -> MControl* {
          return new MenuItem(p, id, r, text, a, 1);
+     }},
+    {L"CTextButton", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
+         return new CTextButton(p, id, r, text, a, b);
+     }},
+    {L"CTimerButton", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
+         return new CTimerButton(p, id, r, text, a, b);
+     }},
+    // A tile is always created enabled.
+    {L"MButton2", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int) -> MControl* {
+         return new MButton2(p, id, r, text, a, 1);
+     }},
+    // Only the panel knows the flat button, which it creates visible and enabled.
+    {L"MButton3", kPanelFactory,
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int, int) -> MControl* {
+         return new MButton3(p, id, r, text, 1, 1);
      }},
 };
 
