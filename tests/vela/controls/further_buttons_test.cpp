@@ -210,8 +210,8 @@ TEST_F(FurtherButtonTest, TheFlatButtonFlipsOnEveryPressAndShowsItOnlyAtTheRelea
 
 // --- CTextButton -----------------------------------------------------------------------------
 
-// Wine's GDI+ draws no underline in DrawString on a bitmap (its software text path outlines
-// glyphs only), so the underline is checked as the font style each state's rendering asks
+// Wine's GDI+ leaves out the underline of an underlined font when it draws ClearType text
+// into a bitmap, so the underline is checked as the font style each state's rendering asks
 // for; the colours and the pressed offset are checked in the pixels.
 class LinkButton : public Vela::CTextButton {
 public:
