@@ -21,6 +21,7 @@ from menu_art import menu_art  # noqa: E402
 from companion_art import companion_art  # noqa: E402
 from picture_art import picture_art  # noqa: E402
 from colour_art import colour_art  # noqa: E402
+from further_button_art import further_button_art  # noqa: E402
 
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 FONT = os.path.join(FONT_DIR, "DejaVuSans.ttf")
@@ -324,6 +325,7 @@ def main():
         menu_art(sys.argv[3])
         companion_art(sys.argv[3])
         colour_art(sys.argv[3])
+        further_button_art(sys.argv[3])
 
 
 if __name__ == "__main__":

@@ -11,8 +11,6 @@ namespace {
 const int kStates = 4;
 const Gdiplus::ARGB kDisabledTitle = 0xFF808080;
 
-void UseCursor(const wchar_t* cursor) { ::SetCursor(::LoadCursorW(nullptr, cursor)); }
-
 }  // namespace
 
 MButton::MButton(MObject* parent, unsigned id, CRect rect, const wchar_t* title, int visible,
@@ -58,7 +56,11 @@ void MButton::PaintFrameSlot(HDC cache, int i, CRect slot) {
 
 // The title centred, one pixel right and down when pressed, grey when disabled.
 void MButton::PaintTitleSlot(HDC cache, int i, CRect slot) {
-    if (m_title.empty()) return;
+    PaintTitleSlot(cache, i, slot, m_title);
+}
+
+void MButton::PaintTitleSlot(HDC cache, int i, CRect slot, const std::wstring& text) {
+    if (text.empty()) return;
     ::SetBkMode(cache, TRANSPARENT);
     Gdiplus::Graphics graphics(cache);
     graphics.SetTextRenderingHint(m_textHint);
@@ -80,7 +82,7 @@ void MButton::PaintTitleSlot(HDC cache, int i, CRect slot) {
     Gdiplus::SolidBrush grey{Gdiplus::Color(kDisabledTitle)};
     const Gdiplus::Brush* brush =
         i == StateDisabled ? static_cast<Gdiplus::Brush*>(&grey) : m_textBrush.get();
-    graphics.DrawString(m_title.c_str(), -1, font.get(), layout, &format, brush);
+    graphics.DrawString(text.c_str(), -1, font.get(), layout, &format, brush);
 }
 
 // --- States ----------------------------------------------------------------------------------
@@ -90,6 +92,10 @@ int MButton::ChangeState(int state) {
     m_state = state;
     UpdateControl(0, 0);
     return 1;
+}
+
+void MButton::PointWith(const wchar_t* cursor) const {
+    if (m_setsCursor) ::SetCursor(::LoadCursorW(nullptr, cursor));
 }
 
 void MButton::SetControlEnabled(int enabled) {
@@ -104,13 +110,13 @@ void MButton::SetControlEnabled(int enabled) {
 int MButton::OnControlMouseMove(unsigned, CPoint point) {
     if (!m_enabled || m_state == StatePressed) return 0;
     const bool inside = m_rect.PtInRect(point) != 0;
-    UseCursor(inside ? IDC_HAND : IDC_ARROW);
+    PointWith(inside ? IDC_HAND : IDC_ARROW);
     return ChangeState(inside ? StateHover : StateNormal);
 }
 
 int MButton::OnControlLButtonDown(unsigned, CPoint point) {
     if (!m_enabled || !m_rect.PtInRect(point)) return 0;
-    UseCursor(IDC_HAND);
+    PointWith(IDC_HAND);
     const int changed = ChangeState(StatePressed);
     // Last: the parent may end the dialog, or remove this button, in its handler.
     SendMessageW(Notify::kPress, 0, 0);

@@ -15,6 +15,7 @@ namespace Vela {
 
 PaintManager::PaintManager()
     : m_shadow(std::make_unique<MShadow>()),
+      m_calls(std::make_unique<ControlCallQueue>()),
       m_store(std::make_unique<PaintStore>()),
       m_timers(std::make_unique<ControlTimerTable>()),
       m_mtimerLock(std::make_unique<ListLock>()),
@@ -75,6 +76,7 @@ void PaintManager::DestroyData() {
     if (m_hwnd != nullptr && ::IsWindow(m_hwnd)) ::RevokeDragDrop(m_hwnd);
     ClearAreaControls();
     ClearControls();
+    m_calls->Clear();  // no call outlives the window that would have run it
     ClearImgResInfo();
     ClearTempFont();
     m_initialised = 0;

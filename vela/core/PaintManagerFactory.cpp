@@ -22,6 +22,10 @@
 #include "vela/CColorButton2.h"
 #include "vela/CColorButton3.h"
 #include "vela/MPalette.h"
+#include "vela/CTextButton.h"
+#include "vela/CTimerButton.h"
+#include "vela/MButton2.h"
+#include "vela/MButton3.h"
 
 namespace Vela {
 namespace {
@@ -101,6 +105,24 @@ const FactoryRow kFactory[] = {
     {L"MPalette", kBoth,
      [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int) -> MControl* {
          return new MPalette(p, id, r, a);
+     }},
+    {L"CTextButton", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
+         return new CTextButton(p, id, r, text, a, b);
+     }},
+    {L"CTimerButton", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
+         return new CTimerButton(p, id, r, text, a, b);
+     }},
+    // A tile is always created enabled.
+    {L"MButton2", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int) -> MControl* {
+         return new MButton2(p, id, r, text, a, 1);
+     }},
+    // Only the panel knows the flat button, which it creates visible and enabled.
+    {L"MButton3", kPanelFactory,
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int, int) -> MControl* {
+         return new MButton3(p, id, r, text, 1, 1);
      }},
 };
 
@@ -184,7 +206,8 @@ bool PaintManager::InSubtree(MControl* root, MControl* control) {
 
 void PaintManager::ForgetControl(MControl* removed) {
     // Nothing of the manager may point into a control that is about to be deleted: hover,
-    // focus (cleared quietly, the control is going), the caret owner and its window timers.
+    // focus (cleared quietly, the control is going), the caret owner, its window timers and
+    // the calls posted for it.
     // (The multimedia-timer list is the control's own to leave: MControl::LeaveMTimer.)
     if (removed == nullptr) return;
     // Whoever deletes a control takes it out of the manager's lists and off the multimedia
@@ -207,6 +230,7 @@ void PaintManager::ForgetControl(MControl* removed) {
     if (InSubtree(removed, m_focus)) m_focus = nullptr;
     if (InSubtree(removed, m_caretOwner)) m_caretOwner = nullptr;
     m_timers->Forget([removed](MControl* control) { return InSubtree(removed, control); });
+    m_calls->Forget([removed](MControl* control) { return InSubtree(removed, control); });
 }
 
 // Each control leaves its list under the list's lock, then the multimedia list (no tick may

@@ -16,6 +16,7 @@
 
 #include "base/Lock.h"
 #include "base/Report.h"
+#include "core/ControlCallQueue.h"
 #include "core/ControlTimerTable.h"
 #include "core/FontRegistry.h"
 #include "core/ImageRegistry.h"

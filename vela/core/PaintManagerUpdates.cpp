@@ -1,7 +1,8 @@
 // PaintManager: the update channel. Repaint requests of the controls become invalidated
 // rectangles of the window: OnControlUpdate on the window thread, and the requests that
 // other threads (multimedia ticks) recorded in their controls, announced with
-// PostControlUpdates and delivered on the window thread by the flush message.
+// PostControlUpdates and delivered on the window thread by the flush message, which then
+// runs the calls that other threads posted for controls (PostControlCall).
 #include "vela/PaintManager.h"
 
 #include "core/PaintManagerParts.h"
@@ -26,8 +27,30 @@ void PaintManager::FlushControlUpdates() {
         ControlListScope lock(*m_areaLock);
         for (MControl* area : m_areas) area->FlushUpdateRequests();
     }
-    ControlListScope lock(*m_controlLock);
-    for (MControl* control : m_controls) control->FlushUpdateRequests();
+    {
+        ControlListScope lock(*m_controlLock);
+        for (MControl* control : m_controls) control->FlushUpdateRequests();
+    }
+    RunControlCalls();
+}
+
+int PaintManager::PostControlCall(MControl* control, std::function<void()> call) {
+    // Any thread. The call waits in the queue; the flush message (one at a time) wakes the
+    // window thread for it as for a repaint request.
+    if (m_hwnd == nullptr || control == nullptr || !call) return 0;
+    m_calls->Add(control, std::move(call));
+    PostControlUpdates();
+    return 1;
+}
+
+void PaintManager::RunControlCalls() {
+    // Outside the list walks: a call may notify a parent that removes controls, this one
+    // among them (ForgetControl then drops its other calls).
+    std::function<void()> call;
+    while (m_calls->TakeFirst(call)) {
+        call();
+        call = nullptr;
+    }
 }
 
 // --- Invalidation ------------------------------------------------------------------------------

@@ -47,6 +47,27 @@ void TestHost::SetTooltip(const std::wstring& text, CRect rect) {
     tooltipRect = rect;
 }
 
+int TestHost::PostControlCall(MControl* control, std::function<void()> call) {
+    Base::LockScope lock(postLock);
+    posted.emplace_back(control, std::move(call));
+    return 1;
+}
+
+int TestHost::RunPostedCalls() {
+    std::vector<std::pair<MControl*, std::function<void()>>> calls;
+    {
+        Base::LockScope lock(postLock);
+        calls.swap(posted);
+    }
+    int ran = 0;
+    for (auto& entry : calls) {
+        if (std::find(forgotten.begin(), forgotten.end(), entry.first) != forgotten.end()) continue;
+        entry.second();
+        ++ran;
+    }
+    return ran;
+}
+
 int TestHost::AddMTimer(MControl* control) {
     Base::LockScope lock(timerLock);
     timerList.push_back(control);

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Lock.h"
@@ -80,6 +81,12 @@ public:
     void ForgetControl(Vela::MControl* control) override { forgotten.push_back(control); }
     // Walks controls, the stand-in for the window's own control list, under listLock.
     void ForEachControl(const std::function<void(Vela::MControl*)>& visit) override;
+    // Keeps the call with its control until RunPostedCalls, where the test plays the
+    // window thread (calls of a control that was forgotten since are dropped there).
+    int PostControlCall(Vela::MControl* control, std::function<void()> call) override;
+    // Runs the calls posted so far, in order, except those of forgotten controls; returns how
+    // many ran.
+    int RunPostedCalls();
 
     // The skin folder: the executable's folder, "skins\", the theme.
     static std::wstring SkinFolder();
@@ -99,6 +106,8 @@ public:
     Base::CriticalSection listLock;         // guards controls
     Base::CriticalSection timerLock;        // guards timerList: ticks read it on their thread
     std::vector<Vela::MControl*> timerList;  // not owned
+    std::vector<std::pair<Vela::MControl*, std::function<void()>>> posted;  // guarded below
+    Base::CriticalSection postLock;  // guards posted: ticks post on their thread
 
 private:
     std::atomic<bool> m_flushQueued{false};

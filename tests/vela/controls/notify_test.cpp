@@ -21,8 +21,12 @@
 #include "vela/CScrollHorizontal.h"
 #include "vela/CScrollVertical.h"
 #include "vela/CSwitchButton.h"
+#include "vela/CTextButton.h"
+#include "vela/CTimerButton.h"
 #include "vela/MButton.h"
 #include "vela/MPalette.h"
+#include "vela/MButton2.h"
+#include "vela/MButton3.h"
 #include "vela/MPanel.h"
 #include "vela/MenuItem.h"
 #include "vela/Notify.h"
@@ -218,6 +222,22 @@ TEST(Notify, EveryExistingControlSendsItsCodesUnderTheirNames) {
              gif.OnLButtonUp(0, kIn);
          },
          {}},
+        {"further buttons: tile, flat toggle, link and countdown button, press then click",
+         [](Recorder& top) {
+             Vela::MButton2 tile(&top, 51, kRect, L"Tile", 1, 1);
+             Vela::MButton3 flat(&top, 52, kRect, L"Flat", 1, 1);
+             Vela::CTextButton link(&top, 53, kRect, L"Link", 1, 1);
+             Vela::CTimerButton timer(&top, 54, kRect, L"Go", 1, 1);
+             for (Vela::MButton* button : {static_cast<Vela::MButton*>(&tile),
+                                           static_cast<Vela::MButton*>(&flat),
+                                           static_cast<Vela::MButton*>(&link),
+                                           static_cast<Vela::MButton*>(&timer)}) {
+                 button->OnLButtonDown(MK_LBUTTON, kIn);
+                 button->OnLButtonUp(0, kIn);
+             }
+         },
+         {{51, Notify::kPress}, {51, Notify::kClick}, {52, Notify::kPress}, {52, Notify::kClick},
+          {53, Notify::kPress}, {53, Notify::kClick}, {54, Notify::kPress}, {54, Notify::kClick}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -81,6 +81,14 @@ public:
     // Calls visit for each control of the host's own control list (the top of the tree), in
     // list order, under the lock that guards that list. visit must not add or remove controls.
     virtual void ForEachControl(const std::function<void(MControl*)>& visit) = 0;
+
+    // Hands call to the host window's thread for control, from any thread (a multimedia tick
+    // that must notify its parent, which a tick may not do itself). The window thread runs it
+    // from its message loop, outside every walk of the control lists, in the order of posting;
+    // unless control, or a control above it, is forgotten first (ForgetControl): then never.
+    // Like PostControlUpdates it waits for nothing. 1 when the call waits for the window
+    // thread; 0 without a host window (the call is dropped).
+    virtual int PostControlCall(MControl* control, std::function<void()> call) = 0;
 };
 
 }  // namespace Vela

@@ -12,6 +12,7 @@
 #include <gdiplus.h>
 
 #include <memory>
+#include <string>
 
 #include "vela/MControlFont.h"
 #include "vela/VelaExport.h"
@@ -55,10 +56,14 @@ protected:
     // Moves to state; a change asks for a repaint of the cached strip (update 0).
     // Returns whether the state changed.
     int ChangeState(int state);
+    // Shows a system cursor (IDC_HAND, IDC_ARROW), unless the button leaves the cursor alone.
+    void PointWith(const wchar_t* cursor) const;
     // The two layers of state slot's look in rect, its slot of the cached strip (see
     // DrawControl): its frame of the strip, then the title.
     void PaintFrameSlot(HDC cache, int slot, CRect rect);
     void PaintTitleSlot(HDC cache, int slot, CRect rect);
+    // The same with text in place of the title (a button that shows more than its title).
+    void PaintTitleSlot(HDC cache, int slot, CRect rect, const std::wstring& text);
 
     int m_state = StateNormal;
     int m_frameSize = 8;
@@ -67,6 +72,9 @@ protected:
     int m_iconHeight = 0;
     int m_iconCount = 4;
     CRect m_textRect;
+    // The mouse handlers show the hand over the button and the arrow off it (PointWith);
+    // buttons that leave the cursor alone (links, the countdown button) clear it.
+    bool m_setsCursor = true;
 };
 
 }  // namespace Vela

@@ -20,7 +20,8 @@
 //     FlushUpdateRequests passes it up the parent chain.
 //   - Code run from a tick (OnControlTimer and what it calls) changes the control's own state
 //     and asks for repaints; it does not create, remove or load anything and sends no
-//     notifications.
+//     notifications (one that must go out is posted to the window thread with
+//     ControlHost::PostControlCall).
 //   - The host's timer-list lock, which a tick holds while it runs, is taken on the window
 //     thread only for short changes of the list, never while waiting for anything else (and
 //     no timer is killed under it). A control leaves that list (LeaveMTimer) before it is

@@ -12,7 +12,7 @@
 // multimedia timer service calls on its own thread while holding the multimedia-timer lock.
 // A tick never takes the area or control lock: repaint requests made from a tick are recorded
 // in the control and delivered on the window thread (PostControlUpdates, then
-// kFlushUpdatesMessage). No timer is killed while the multimedia-timer lock is held. That lock
+// kFlushUpdatesMessage); so are the calls a tick hands over (PostControlCall). No timer is killed while the multimedia-timer lock is held. That lock
 // comes last: the window thread may take it while holding the area or control lock, and a
 // thread that holds it takes neither (a break of this order is reported).
 //
@@ -39,6 +39,7 @@
 
 namespace Vela {
 
+class ControlCallQueue;
 class ControlTimerTable;
 class FontRegistry;
 class ImageRegistry;
@@ -59,8 +60,8 @@ enum MsgLevel { MsgLevelInfo = 0, MsgLevelWarning = 1, MsgLevelError = 2 };
 
 class VELA_API PaintManager : public RKTimer, public CIDropTarget, public ControlHost {
 public:
-    // Posted to the host window by PostControlUpdates; the owner passes it on to
-    // OnWindowMessage like any other message.
+    // Posted to the host window by PostControlUpdates and PostControlCall; the owner passes
+    // it on to OnWindowMessage like any other message.
     static constexpr UINT kFlushUpdatesMessage = WM_APP + 0x0F1;
     // Window timer ids of the host window. The library sets these timers on it:
     //   0 .. kControlTimerIdLimit - 1  control timers (SetTimer), handed out in turn; the
@@ -128,13 +129,16 @@ public:
     // PaintManagerUpdates.cpp
     void PostControlUpdates() override;
     // PaintManagerFactory.cpp. ForgetControl drops the hover and focus control, the caret
-    // owner and the window timers when they are control or lie below it (focus quietly: the
-    // control is going). Called before a control is deleted, by whoever deletes it, and by the
-    // control's own destructor. A control that is still in one of the manager's lists or on
-    // its multimedia list then is being freed while the manager reaches it: that is reported,
-    // and it leaves them.
+    // owner, the window timers and the posted calls (PostControlCall) when they are control
+    // or lie below it (focus quietly: the control is going). Called before a control is
+    // deleted, by whoever deletes it, and by the control's own destructor. A control that is
+    // still in one of the manager's lists or on its multimedia list then is being freed while
+    // the manager reaches it: that is reported, and it leaves them.
     void ForgetControl(MControl* control) override;
     void ForEachControl(const std::function<void(MControl*)>& visit) override;
+    // PaintManagerUpdates.cpp: the calls wait in the manager and run on the flush message,
+    // after its walks.
+    int PostControlCall(MControl* control, std::function<void()> call) override;
 
     // --- Invalidation (PaintManagerUpdates.cpp) ----------------------------------------------
     void Invalidate();
@@ -336,7 +340,11 @@ private:
     // Repaint requests: OnControlUpdate on the window thread; from other threads recorded in
     // the control, announced by PostControlUpdates and delivered here on kFlushUpdatesMessage.
     void FlushControlUpdates();
+    // Runs the posted control calls one at a time, each taken out under the queue's lock and
+    // run without any lock.
+    void RunControlCalls();
     std::atomic<bool> m_flushPosted{false};  // a kFlushUpdatesMessage is on its way
+    std::unique_ptr<ControlCallQueue> m_calls;  // owned: PostControlCall's calls
 
     // --- Painting (PaintManagerPaint.cpp) ----------------------------------------------------
     // PaintFrame on the given graphics over bits; shown, when given, records the overlay as
