@@ -15,6 +15,7 @@
 #include "vela/MPicture.h"
 #include "vela/MenuItem.h"
 #include "vela/MText.h"
+#include "vela/MEdit.h"
 
 namespace Vela {
 namespace {
@@ -65,6 +66,11 @@ const FactoryRow kFactory[] = {
     {L"MenuItem", kBoth,
      [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int) -> MControl* {
          return new MenuItem(p, id, r, text, a, 1);
+     }},
+    // The text is the placeholder.
+    {L"MEdit", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
+         return new MEdit(p, id, r, text, a, b);
      }},
 };
 
