@@ -281,7 +281,9 @@ int MEdit::OnControlLButtonDown(unsigned, CPoint point) {
         return changed;
     }
     const int changed = ChangeState(StateEditing, m_iconState);
-    ShowEdit();
+    // Editing may have begun with this press already: the routing gives a box that is not
+    // the focus control the focus first (SetControlFocus), a box in a panel for one.
+    if (!IsEditFocused()) ShowEdit();
     // ShowEdit's kEditBegin may have made the parent delete this box.
     if (watch.Deleted(this)) return 1;
     SendMessageW(Notify::kPress, 0, 0);
