@@ -187,6 +187,11 @@ void MEdit::SetControlRect(CRect rect) {
     if (changed && m_icon) CalcIconRect();
 }
 
+void MEdit::SetControlVisible(int visible) {
+    MControlFont::SetControlVisible(visible);
+    if (!visible) HideEdit();
+}
+
 // --- Drawing ---------------------------------------------------------------------------------
 
 int MEdit::DrawControl(HDC& target, CRect) {

@@ -199,6 +199,19 @@ TEST_F(MEditTest, TheNativeEditLiesOverTheTextAreaAsAChildOrOverALayeredHostAsAP
     }
 }
 
+TEST_F(MEditTest, HidingTheBoxEndsEditing) {
+    EditHost host(kPlace);
+    MEdit* edit = Styled(host, 5, kBox, L"Name");
+    edit->ShowEdit();
+    const HWND native = FindEdit(host.GetSafeHwnd());
+    ASSERT_NE(nullptr, native);
+    ::SetWindowTextW(native, L"kept");
+    edit->SetVisible(0);
+    EXPECT_FALSE(::IsWindowVisible(native));
+    EXPECT_EQ(L"kept", edit->GetEditText());
+    EXPECT_EQ(1, host.Count(Notify::kEditEnd));
+}
+
 TEST_F(MEditTest, ReadOnlyAndDisabledBoxesNeverMakeTheNativeEdit) {
     const struct {
         const char* what;

@@ -174,7 +174,7 @@ TEST(Notify, EveryExistingControlSendsItsCodesUnderTheirNames) {
          },
          {{40, Notify::kDoubleClick}, {40, Notify::kKey}}},
         {"edit box: editing begins with the press and click on its text, the text changes, "
-         "the icon's press ends editing, then its click",
+         "the icon's press ends editing, then its click; the focus, then the space bar",
          [](Recorder& top) {
              Vela::Manager::SetInstance(::GetModuleHandleW(nullptr));
              VelaDialogTest::SkinFiles skins;
@@ -192,6 +192,8 @@ TEST(Notify, EveryExistingControlSendsItsCodesUnderTheirNames) {
                               L"Bob");
              edit.OnLButtonDown(MK_LBUTTON, CPoint(87, 10));
              edit.OnLButtonUp(0, CPoint(87, 10));
+             edit.SetControlFocus(1);  // editing again: the space bar presses and clicks
+             edit.OnKeyDown(VK_SPACE, 1, 0);
          },
          {{50, Notify::kEditBegin},
           {50, Notify::kPress},
@@ -199,7 +201,10 @@ TEST(Notify, EveryExistingControlSendsItsCodesUnderTheirNames) {
           {50, Notify::kTextChange},
           {50, Notify::kEditEnd},
           {50, Notify::kIconPress},
-          {50, Notify::kIconClick}}},
+          {50, Notify::kIconClick},
+          {50, Notify::kEditBegin},
+          {50, Notify::kPress},
+          {50, Notify::kClick}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

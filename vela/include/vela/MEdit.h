@@ -52,6 +52,8 @@ public:
     int DrawControl(HDC& target, CRect clip) override;
     int SetControlFocus(int focus) override;
     void SetControlRect(CRect rect) override;
+    // A hidden box ends editing: no edit window stays over what shows in its place.
+    void SetControlVisible(int visible) override;
     void SetControlEnabled(int enabled) override;
     int OnControlMouseMove(unsigned flags, CPoint point) override;
     int OnControlLButtonDown(unsigned flags, CPoint point) override;
