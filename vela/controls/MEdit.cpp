@@ -100,11 +100,7 @@ int MEdit::GetIconState() const { return m_iconState; }
 COLORREF MEdit::GetEditTextColor() const { return ToGdi(m_textColor); }
 
 HFONT MEdit::GetDefaultFont() {
-    if (!m_editFont) {
-        SetEditFont(m_fontName.c_str(), m_fontSize, m_fontStyle & Gdiplus::FontStyleBold,
-                    m_fontStyle & Gdiplus::FontStyleUnderline,
-                    m_fontStyle & Gdiplus::FontStyleItalic);
-    }
+    if (!m_editFont) SetEditFont();
     return m_editFont.get();
 }
 

@@ -131,10 +131,6 @@ private:
     void OnEditChanged();
     void OnEditWindowGone();
 
-    struct FontDeleter {
-        void operator()(HFONT font) const { ::DeleteObject(font); }
-    };
-
     std::wstring m_placeholder;
     int m_password = 0;
     int m_multiLine = 0;
