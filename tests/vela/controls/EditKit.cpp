@@ -15,6 +15,13 @@ EditHost::EditHost(Vela::CRect place, bool layered) : HostWindow(place) {
     if (layered) manager.SetLayeredWindow(1);
 }
 
+long EditHost::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_MOUSEMOVE) {
+        lastMove = {static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+    }
+    return HostWindow::OnWindowMessage(message, wparam, lparam);
+}
+
 long EditHost::OnBaseMessage(unsigned long id, unsigned long code, unsigned long, long) {
     notes.push_back({id, code});
     return 0;

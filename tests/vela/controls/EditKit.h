@@ -1,6 +1,7 @@
 // What the edit box tests share:
 //   EditHost   a window with its paint manager (harness HostWindow) that records the
-//              notifications and repaint requests its controls send it
+//              notifications and repaint requests its controls send it, and where the
+//              pointer last moved in it
 //   EditSkins  the edit frame strip and the icon strip, written into the skin folder
 //   FindEdit   the native edit window ("FSEditWindow") of a host: its child, or its popup
 #pragma once
@@ -26,6 +27,7 @@ class EditHost : public Harness::HostWindow {
 public:
     explicit EditHost(Vela::CRect place, bool layered = false);
 
+    long OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     long OnBaseMessage(unsigned long id, unsigned long code, unsigned long wParam,
                        long lParam) override;
     long OnControlUpdate(Vela::CRect rect, int flag, Vela::MControl* control) override;
@@ -37,6 +39,7 @@ public:
     int Count(unsigned long code) const;
 
     std::vector<Sent> notes;
+    POINT lastMove = {-1, -1};  // of the last WM_MOUSEMOVE the window took
     std::vector<const Vela::MControl*> updatesFrom;  // compared, never dereferenced
 };
 

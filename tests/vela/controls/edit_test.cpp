@@ -177,7 +177,6 @@ TEST_F(MEditTest, TheNativeEditLiesOverTheTextAreaAsAChildOrOverALayeredHostAsAP
         SCOPED_TRACE(layered ? "layered host" : "plain host");
         EditHost host(kPlace, layered);
         MEdit* edit = Styled(host, 5, kBox, L"Name");
-        Harness::PumpFor(50, &host);
         edit->ShowEdit();
         const HWND native = FindEdit(host.GetSafeHwnd());
         ASSERT_NE(nullptr, native);
@@ -254,9 +253,9 @@ TEST_F(MEditTest, TheEditWindowNeverOutlivesItsBoxAndADyingBoxReportsNothing) {
         if (c.removeBox) {
             host->manager.RemoveControl(edit);
             EXPECT_FALSE(::IsWindow(native));
+            Harness::Pump(host.get());  // and what its going left waiting
             for (const EditTest::Sent& s : host->notes) ADD_FAILURE() << "code " << s.code;
             for (const Vela::MControl* from : host->updatesFrom) EXPECT_NE(edit, from);
-            Harness::PumpFor(50, host.get());
         }
         host.reset();
         EXPECT_FALSE(::IsWindow(native));

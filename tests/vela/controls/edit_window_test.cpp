@@ -88,7 +88,12 @@ bool MoveTo(EditHost& host, int x, int y) {
 template <class Done>
 bool Click(EditHost& host, int x, int y, Done taken) {
     if (!MoveTo(host, x, y)) return false;
-    Harness::PumpFor(30, &host);  // the move reaches the manager before the press
+    // The move reaches the manager before the press.
+    if (!Until(host, [&] {
+            return std::abs(host.lastMove.x - x) <= 1 && std::abs(host.lastMove.y - y) <= 1;
+        })) {
+        return false;
+    }
     if (!TestSupport::SendPointerEvent(OnScreen(x, y), MOUSEEVENTF_LEFTDOWN)) return false;
     if (!Until(host, [&] { return taken(true); })) return false;
     if (!TestSupport::SendPointerEvent(OnScreen(x, y), MOUSEEVENTF_LEFTUP)) return false;
