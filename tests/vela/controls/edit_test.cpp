@@ -1,7 +1,7 @@
 // The edit box in a window with its paint manager, driven by its operations (the real
 // pointer and keys: edit_window_test.cpp): the factory's name, its defaults, what it paints
 // (placeholder, text, password characters, the disabled frame), the native edit it shows
-// (child of the host, or a popup over a layered host), and the faults mended: the edit
+// (child of the host, or a popup over a layered host), its lifetime and limits: the edit
 // window never outlives its box, the face name fits LOGFONT, a long text round-trips, a null
 // text is empty, settings made after the edit window exists reach it.
 #include <gtest/gtest.h>
@@ -230,7 +230,7 @@ TEST_F(MEditTest, ReadOnlyAndDisabledBoxesNeverMakeTheNativeEdit) {
     }
 }
 
-// --- Faults ------------------------------------------------------------------------------------
+// --- Lifetime and limits ----------------------------------------------------------------------
 
 TEST_F(MEditTest, TheEditWindowNeverOutlivesItsBoxAndADyingBoxReportsNothing) {
     const struct {
