@@ -94,6 +94,8 @@ long GalleryDialog::OnMessage(unsigned long id, unsigned long code, unsigned lon
         ShowPage(id - kPageButtonId);
     } else if (code == Vela::Notify::kClick && m_current < m_pages.size()) {
         m_pages[m_current]->Clicked(static_cast<unsigned>(id));
+    } else if (m_current < m_pages.size()) {
+        m_pages[m_current]->Notified(static_cast<unsigned>(id), static_cast<unsigned>(code));
     }
     return 0;
 }

@@ -69,4 +69,16 @@ bool PumpUntil(Predicate done, DWORD limitMs) {
     }
 }
 
+// The same through window's PreTranslateMessage (Tab reaching the window's paint manager).
+template <class Predicate, class Window>
+bool PumpUntil(Predicate done, DWORD limitMs, Window* window) {
+    const ULONGLONG end = ::GetTickCount64() + limitMs;
+    for (;;) {
+        Pump(window);
+        if (done()) return true;
+        if (::GetTickCount64() > end) return false;
+        ::Sleep(kPumpPauseMs);
+    }
+}
+
 }  // namespace Harness

@@ -1,8 +1,9 @@
 // The real VelaGallery.exe under the real pointer: pages picked in its page list, a check box
 // and a group's second radio button clicked, three wheel notches over the scrolling panel,
 // its vertical thumb dragged past the end, its horizontal thumb dragged and let go in the
-// corner between the bars; the companion windows' page, its menu open and a choice
-// made (the bubble and the loading window are seen to come and, closed, to go);
+// corner between the bars; the text page, a name typed into its first edit box and
+// committed, a search typed and cleared by the search box's icon; the companion windows' page, its menu open and a choice made (the bubble and
+// the loading window are seen to come and, closed, to go);
 // after each, with the pointer moved away and two equal captures in a row, the window is
 // compared with tests/gallery/reference/<state>.png. A pixel differs when its red, green and
 // blue differences add up to more than 48; more than 64 such pixels (fewer than any change
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "support/ChildProcess.h"
+#include "support/Keyboard.h"
 #include "support/Pointer.h"
 #include "support/ScreenPixels.h"
 #include "support/Wait.h"
@@ -167,6 +169,22 @@ TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
     Input(MOUSEEVENTF_LEFTUP, At(699, 459));
     Input(0, At(400, 250));
     Compare(L"scrolling-corner");
+    // Text and lists: a name typed into the first edit box (keys by SendInput, which reach
+    // the edit window that has the focus), shown while editing on the native edit's dark
+    // background, then committed by a press on the page's empty part and drawn in light text.
+    Click(80, 236);  // "Text and lists"
+    Compare(L"text");
+    Click(330, 104);  // the "Name" box
+    ASSERT_TRUE(TestSupport::TypeText(L"Ada Lovelace"));
+    Compare(L"text-editing");
+    Click(600, 420);
+    Compare(L"text-typed");
+    // The search box's icon clears what was typed into it (its release, code 31).
+    Click(330, 318);  // the "Search" box
+    ASSERT_TRUE(TestSupport::TypeText(L"vela"));
+    Click(446, 318);  // its icon
+    Compare(L"text-cleared");
+
     // The companion windows: the gallery window gets rounded corners and a drop shadow.
     Click(80, 196);  // "Companions"
     Compare(L"companions");

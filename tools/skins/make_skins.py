@@ -22,6 +22,7 @@ from companion_art import companion_art  # noqa: E402
 from picture_art import picture_art  # noqa: E402
 from colour_art import colour_art  # noqa: E402
 from further_button_art import further_button_art  # noqa: E402
+from edit_art import edit_art  # noqa: E402
 
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 FONT = os.path.join(FONT_DIR, "DejaVuSans.ttf")
@@ -326,6 +327,7 @@ def main():
         companion_art(sys.argv[3])
         colour_art(sys.argv[3])
         further_button_art(sys.argv[3])
+        edit_art(sys.argv[3])
 
 
 if __name__ == "__main__":

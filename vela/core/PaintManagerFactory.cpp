@@ -26,6 +26,7 @@
 #include "vela/CTimerButton.h"
 #include "vela/MButton2.h"
 #include "vela/MButton3.h"
+#include "vela/MEdit.h"
 
 namespace Vela {
 namespace {
@@ -123,6 +124,11 @@ const FactoryRow kFactory[] = {
     {L"MButton3", kPanelFactory,
      [](MObject* p, unsigned id, CRect r, const wchar_t* text, int, int) -> MControl* {
          return new MButton3(p, id, r, text, 1, 1);
+     }},
+    // The text is the placeholder.
+    {L"MEdit", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
+         return new MEdit(p, id, r, text, a, b);
      }},
 };
 

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <vector>
 
+#include "harness/HostWindow.h"
 #include "vela/CCheckButton.h"
 #include "vela/CGifPicture.h"
 #include "vela/CPhotoFrame.h"
@@ -27,10 +28,13 @@
 #include "vela/MPalette.h"
 #include "vela/MButton2.h"
 #include "vela/MButton3.h"
+#include "vela/MEdit.h"
 #include "vela/MPanel.h"
+#include "vela/Manager.h"
 #include "vela/MenuItem.h"
 #include "vela/Notify.h"
 #include "vela/controls/ControlKit.h"
+#include "vela/controls/SkinKit.h"
 
 using Vela::CPoint;
 using Vela::CRect;
@@ -238,6 +242,38 @@ TEST(Notify, EveryExistingControlSendsItsCodesUnderTheirNames) {
          },
          {{51, Notify::kPress}, {51, Notify::kClick}, {52, Notify::kPress}, {52, Notify::kClick},
           {53, Notify::kPress}, {53, Notify::kClick}, {54, Notify::kPress}, {54, Notify::kClick}}},
+        {"edit box: editing begins with the press and click on its text, the text changes, "
+         "the icon's press ends editing, then its click; the focus, then the space bar",
+         [](Recorder& top) {
+             Vela::Manager::SetInstance(::GetModuleHandleW(nullptr));
+             VelaDialogTest::SkinFiles skins;
+             ASSERT_TRUE(skins.Write(L"vela_notify_icon.png", 32, 8,
+                                     [](int, int) { return Gdiplus::ARGB(0xFFFFFFFF); }));
+             // A window whose paint manager hands the native edit's change notice back to it.
+             Harness::HostWindow window(CRect(100, 100, 300, 200));
+             Vela::MEdit edit(&top, 50, CRect(0, 0, 100, 20), L"Name", 1, 1);
+             edit.SetManager(&window.manager);
+             ASSERT_EQ(1, edit.SetIconImage(L"vela_notify_icon.png", 4));  // at x 83 .. 91
+             edit.OnLButtonDown(MK_LBUTTON, kIn);
+             edit.OnLButtonUp(0, kIn);
+             ::SetWindowTextW(::FindWindowExW(window.GetSafeHwnd(), nullptr, L"FSEditWindow",
+                                              nullptr),
+                              L"Bob");
+             edit.OnLButtonDown(MK_LBUTTON, CPoint(87, 10));
+             edit.OnLButtonUp(0, CPoint(87, 10));
+             edit.SetControlFocus(1);  // editing again: the space bar presses and clicks
+             edit.OnKeyDown(VK_SPACE, 1, 0);
+         },
+         {{50, Notify::kEditBegin},
+          {50, Notify::kPress},
+          {50, Notify::kClick},
+          {50, Notify::kTextChange},
+          {50, Notify::kEditEnd},
+          {50, Notify::kIconPress},
+          {50, Notify::kIconClick},
+          {50, Notify::kEditBegin},
+          {50, Notify::kPress},
+          {50, Notify::kClick}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
