@@ -15,6 +15,10 @@
 #include "vela/MPicture.h"
 #include "vela/MenuItem.h"
 #include "vela/MText.h"
+#include "vela/CHelpButton.h"
+#include "vela/CImageButton.h"
+#include "vela/CImageButton2.h"
+#include "vela/MSpinButton.h"
 
 namespace Vela {
 namespace {
@@ -65,6 +69,23 @@ const FactoryRow kFactory[] = {
     {L"MenuItem", kBoth,
      [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int) -> MControl* {
          return new MenuItem(p, id, r, text, a, 1);
+     }},
+    {L"CImageButton", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
+         return new CImageButton(p, id, r, text, a, b);
+     }},
+    {L"MSpinButton", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
+         return new MSpinButton(p, id, r, a, b);
+     }},
+    {L"CHelpButton", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
+         return new CHelpButton(p, id, r, text, a, b);
+     }},
+    // Enabled 1 whatever the second integer says.
+    {L"CImageButton2", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int) -> MControl* {
+         return new CImageButton2(p, id, r, text, a, 1);
      }},
 };
 

@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "vela/CCheckButton.h"
+#include "vela/CHelpButton.h"
+#include "vela/CImageButton.h"
+#include "vela/CImageButton2.h"
+#include "vela/MSpinButton.h"
 #include "vela/CRadioButton.h"
 #include "vela/CScrollHorizontal.h"
 #include "vela/CScrollVertical.h"
@@ -169,6 +173,30 @@ TEST(Notify, EveryExistingControlSendsItsCodesUnderTheirNames) {
              box.OnKeyDown('A', 1, 0);
          },
          {{40, Notify::kDoubleClick}, {40, Notify::kKey}}},
+        {"image buttons: press, then click; a help button reports nothing",
+         [](Recorder& top) {
+             Vela::CImageButton image(&top, 41, kRect, L"Help", 1, 1);
+             image.OnLButtonDown(MK_LBUTTON, kIn);
+             image.OnLButtonUp(0, kIn);
+             Vela::CImageButton2 image2(&top, 42, kRect, L"", 1, 1);
+             image2.OnLButtonDown(MK_LBUTTON, kIn);
+             image2.OnLButtonUp(0, kIn);
+             Vela::CHelpButton help(&top, 43, kRect, L"Help", 1, 1);
+             help.OnMouseMove(0, kIn);
+             help.OnLButtonDown(MK_LBUTTON, kIn);
+             help.OnLButtonUp(0, kIn);
+         },
+         {{41, Notify::kPress}, {41, Notify::kClick}, {42, Notify::kPress}, {42, Notify::kClick}}},
+        {"spin field: an arrow's click and a key, under the field's id; an arrow's press ends "
+         "in the field",
+         [](Recorder& top) {
+             Vela::MSpinButton spin(&top, 44, kRect, 1, 1);
+             spin.OnMessage(Vela::MSpinButton::kUpArrowId, Notify::kPress, 0, 0);
+             spin.OnMessage(Vela::MSpinButton::kUpArrowId, Notify::kClick, 0, 0);
+             spin.SetControlFocus(1);
+             spin.OnKeyDown(VK_DOWN, 1, 0);
+         },
+         {{44, Notify::kValueChange}, {44, Notify::kValueChange}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
