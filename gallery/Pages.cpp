@@ -14,6 +14,7 @@ const wchar_t* const kPageOrder[] = {
     L"toggles",
     L"scrolling",
     L"companions",
+    L"buttons",
 };
 
 // Filled by the static registrations of the page files, before main.
