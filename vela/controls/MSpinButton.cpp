@@ -253,8 +253,8 @@ void MSpinButton::PaintFrameSlot(HDC cache, int i, CRect slot) {
     }
     if (m_focused) {
         Gdiplus::SolidBrush fill{Gdiplus::Color(kFocusFill)};
-        graphics.FillRectangle(&fill, slot.left + 5, slot.top + slot.Height() / 2 - 7, slot.Width() - 28,
-                               14);
+        graphics.FillRectangle(&fill, slot.left + 5, slot.top + slot.Height() / 2 - 7,
+                               slot.Width() - 28, 14);
     }
 }
 

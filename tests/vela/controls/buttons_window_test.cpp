@@ -214,7 +214,9 @@ TEST_F(ButtonsWindowTest, TheBubbleMovesBetweenHelpButtonsAndStaysWithWhoShowedI
 
     MoveTo(30, 70);  // help button 6
     ASSERT_TRUE(PumpUntil(
-        [&] { return BubbleShown() && std::abs(VerticalMiddle(BubbleRect()) - Screen(0, 85).y) <= 1; },
+        [&] {
+            return BubbleShown() && std::abs(VerticalMiddle(BubbleRect()) - Screen(0, 85).y) <= 1;
+        },
         kLimitMs));
     EXPECT_EQ(Screen(40, 0).x, BubbleRect().left);
 

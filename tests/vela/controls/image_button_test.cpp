@@ -43,7 +43,8 @@ protected:
     static void SetUpTestSuite() {
         Manager::SetFontName(L"Liberation Sans");  // a family that Wine's GDI+ knows
         s_skins = std::make_unique<SkinFiles>();
-        ASSERT_TRUE(s_skins->Write(kStrip, 20, 3, [](int x, int) { return Opaque(kFrames[x / 5]); }));
+        ASSERT_TRUE(
+            s_skins->Write(kStrip, 20, 3, [](int x, int) { return Opaque(kFrames[x / 5]); }));
         ASSERT_TRUE(s_skins->Write(kIcon, 16, 16, [](int, int) { return Opaque(kIconColor); }));
         ASSERT_TRUE(s_skins->Write(kPicture, 2, 2, [](int, int) { return Opaque(kPictureColor); }));
     }

@@ -17,6 +17,7 @@
 #include "vela/MPanel.h"
 #include "vela/MSpinButton.h"
 #include "vela/Manager.h"
+#include "vela/controls/ControlKit.h"
 #include "vela/controls/SkinKit.h"
 #include "vela/core/PaintKit.h"
 
@@ -263,9 +264,53 @@ TEST_F(SpinTest, TheManagersAndThePanelsFactoriesMakeTheButtonsByExactName) {
             EXPECT_EQ(&window.manager, made->GetManager());
             EXPECT_EQ(std::wstring(c.kept), dynamic_cast<Vela::MControlFont*>(made)->GetTitle());
         }
-        for (const std::wstring wrong : {std::wstring(c.name) + L" ", std::wstring(L"c") + (c.name + 1)}) {
+        for (const std::wstring& wrong :
+             {std::wstring(c.name) + L" ", std::wstring(L"c") + (c.name + 1)}) {
             EXPECT_EQ(nullptr, window.manager.CreateControl(&window, wrong.c_str(), id, CRect(),
                                                             L"", 1, 1));
         }
+    }
+}
+
+// A parent that deletes the field in its handler of the field's report, as a dialog that
+// closes on it would.
+class DeletingParent : public VelaTest::Recorder {
+public:
+    long OnBaseMessage(unsigned long id, unsigned long code, unsigned long wParam,
+                       long lParam) override {
+        Recorder::OnBaseMessage(id, code, wParam, lParam);
+        delete field;
+        field = nullptr;
+        return 0;
+    }
+    MControl* field = nullptr;  // owned until the report
+};
+
+TEST_F(SpinTest, AParentMayDeleteTheFieldInItsHandlerOfTheReport) {
+    // Guarded: any use of the deleted field faults at once.
+    using GuardedSpin = VelaTest::Guarded<MSpinButton>;
+    struct Drive {
+        const char* what;
+        void (*report)(MSpinButton&);
+    };
+    const Drive drives[] = {
+        {"a key routed to the focused field",
+         [](MSpinButton& spin) {
+             spin.SetControlFocus(1);
+             spin.OnKeyDown(VK_UP, 1, 0);
+         }},
+        {"an arrow's click", [](MSpinButton& spin) {
+             spin.OnMessage(MSpinButton::kDownArrowId, Notify::kClick, 0, 0);
+         }},
+    };
+    for (const Drive& d : drives) {
+        SCOPED_TRACE(d.what);
+        DeletingParent parent;
+        auto* spin = new GuardedSpin(&parent, 21, kSpin, 1, 1);
+        parent.field = spin;
+        d.report(*spin);
+        EXPECT_EQ(nullptr, parent.field);
+        ASSERT_EQ(1u, parent.notes.size());
+        EXPECT_EQ(Notify::kValueChange, parent.notes[0].code);
     }
 }
