@@ -15,6 +15,7 @@ const wchar_t* const kPageOrder[] = {
     L"scrolling",
     L"companions",
     L"text",
+    L"buttons",
 };
 
 // Filled by the static registrations of the page files, before main.

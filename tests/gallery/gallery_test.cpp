@@ -228,6 +228,10 @@ TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
     EXPECT_TRUE(TestSupport::WaitUntil(
         [] { return ::FindWindowW(nullptr, L"Loading Window") == nullptr; }, 10000));
 
+    // The buttons page, idle: image buttons, help buttons and spin fields.
+    Click(80, 236);  // "Buttons"
+    Compare(L"buttons");
+
     Click(773, 22);  // the close button: the run ends with 0
     ASSERT_TRUE(m_gallery.Wait(10000));
     EXPECT_EQ(0u, m_gallery.ExitCode());

@@ -230,8 +230,11 @@ int MControl::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
             current->SendMessageW(Notify::kKey, key, static_cast<long>(flags));
         }
     };
+    // The control's reaction may make its parent delete it (a spin field's report that
+    // closes the dialog): then it is not touched again.
+    DeletionWatch watch(current, nullptr);
     if (current->OnControlKeyDown(key, repeat, flags)) {
-        notify();
+        if (!watch.Deleted(current)) notify();
         return 1;
     }
     bool consumed = false;

@@ -27,6 +27,10 @@
 #include "vela/MButton2.h"
 #include "vela/MButton3.h"
 #include "vela/MEdit.h"
+#include "vela/CHelpButton.h"
+#include "vela/CImageButton.h"
+#include "vela/CImageButton2.h"
+#include "vela/MSpinButton.h"
 
 namespace Vela {
 namespace {
@@ -129,6 +133,23 @@ const FactoryRow kFactory[] = {
     {L"MEdit", kBoth,
      [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
          return new MEdit(p, id, r, text, a, b);
+     }},
+    {L"CImageButton", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
+         return new CImageButton(p, id, r, text, a, b);
+     }},
+    {L"MSpinButton", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
+         return new MSpinButton(p, id, r, a, b);
+     }},
+    {L"CHelpButton", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
+         return new CHelpButton(p, id, r, text, a, b);
+     }},
+    // Enabled 1 whatever the second integer says.
+    {L"CImageButton2", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int) -> MControl* {
+         return new CImageButton2(p, id, r, text, a, 1);
      }},
 };
 

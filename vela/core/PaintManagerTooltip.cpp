@@ -73,7 +73,11 @@ int PaintManager::SetAirBladderMsg(const std::wstring& text, CPoint point, int t
     // The window goes with its owner, the host window: a new host window gets a new bubble
     // window (and the images again).
     if (m_bubble->GetSafeHwnd() == nullptr || !::IsWindow(m_bubble->GetSafeHwnd())) {
-        if (m_bubble->Create(m_hwnd, L"AirBladder Window", 0x96000080, 0, CRect()) == nullptr) {
+        // Created hidden (popup, clip siblings and children, 0x80; not visible): a window
+        // created visible is activated, which takes the activation from the host window and
+        // so ends the hover of a control that shows the bubble without activating it
+        // (SW_SHOWNOACTIVATE). ShowAirBladder shows it.
+        if (m_bubble->Create(m_hwnd, L"AirBladder Window", 0x86000080, 0, CRect()) == nullptr) {
             return 0;
         }
         m_bubble->LoadBKImage(L"img_tip_bk.png");

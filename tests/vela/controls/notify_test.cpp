@@ -18,6 +18,10 @@
 #include "vela/CColorButton.h"
 #include "vela/CColorButton2.h"
 #include "vela/CColorButton3.h"
+#include "vela/CHelpButton.h"
+#include "vela/CImageButton.h"
+#include "vela/CImageButton2.h"
+#include "vela/MSpinButton.h"
 #include "vela/CRadioButton.h"
 #include "vela/CScrollHorizontal.h"
 #include "vela/CScrollVertical.h"
@@ -274,6 +278,30 @@ TEST(Notify, EveryExistingControlSendsItsCodesUnderTheirNames) {
           {50, Notify::kEditBegin},
           {50, Notify::kPress},
           {50, Notify::kClick}}},
+        {"image buttons: press, then click; a help button reports nothing",
+         [](Recorder& top) {
+             Vela::CImageButton image(&top, 41, kRect, L"Help", 1, 1);
+             image.OnLButtonDown(MK_LBUTTON, kIn);
+             image.OnLButtonUp(0, kIn);
+             Vela::CImageButton2 image2(&top, 42, kRect, L"", 1, 1);
+             image2.OnLButtonDown(MK_LBUTTON, kIn);
+             image2.OnLButtonUp(0, kIn);
+             Vela::CHelpButton help(&top, 43, kRect, L"Help", 1, 1);
+             help.OnMouseMove(0, kIn);
+             help.OnLButtonDown(MK_LBUTTON, kIn);
+             help.OnLButtonUp(0, kIn);
+         },
+         {{41, Notify::kPress}, {41, Notify::kClick}, {42, Notify::kPress}, {42, Notify::kClick}}},
+        {"spin field: an arrow's click and a key, under the field's id; an arrow's press ends "
+         "in the field",
+         [](Recorder& top) {
+             Vela::MSpinButton spin(&top, 44, kRect, 1, 1);
+             spin.OnMessage(Vela::MSpinButton::kUpArrowId, Notify::kPress, 0, 0);
+             spin.OnMessage(Vela::MSpinButton::kUpArrowId, Notify::kClick, 0, 0);
+             spin.SetControlFocus(1);
+             spin.OnKeyDown(VK_DOWN, 1, 0);
+         },
+         {{44, Notify::kValueChange}, {44, Notify::kValueChange}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
