@@ -6,6 +6,7 @@
 
 #include "core/ControlFactory.h"
 #include "core/PaintManagerParts.h"
+#include "vela/ControlClasses.h"
 #include "vela/CArea.h"
 #include "vela/CCheckButton.h"
 #include "vela/CRadioButton.h"
@@ -35,11 +36,13 @@
 namespace Vela {
 namespace {
 
-// One row per class name, in the order the names are tried, with the factories that know
-// it (the paint manager's, the panel's or both); the integers are the control's visible and
-// enabled values (a and b) unless the row says otherwise. Names of controls that the library
-// does not carry are not listed: they give null like any unknown name.
+// One row per class name of the public table (vela/ControlClasses.h), in the order the
+// names are tried, with the factories that know it and the constructor's arguments after
+// (parent, id, rect). Names of controls that the library does not carry are not listed: they
+// give null like any unknown name.
 const unsigned kBoth = kManagerFactory | kPanelFactory;
+const unsigned kManager = kManagerFactory;
+const unsigned kPanel = kPanelFactory;
 
 struct FactoryRow {
     const wchar_t* name;
@@ -48,110 +51,20 @@ struct FactoryRow {
                         int b);
 };
 
-const FactoryRow kFactory[] = {
-    {L"CArea", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int) -> MControl* {
-         return new CArea(p, id, r, a, 1);
+#define VELA_WIDE(text) L##text
+#define VELA_ARGUMENTS(...) __VA_ARGS__
+#define VELA_FACTORY_ROW(Class, Factories, Arguments)                                          \
+    {VELA_WIDE(#Class), k##Factories,                                                          \
+     [](MObject* parent, unsigned id, CRect rect, [[maybe_unused]] const wchar_t* text,        \
+        [[maybe_unused]] int a, [[maybe_unused]] int b) -> MControl* {                         \
+         return new Class(parent, id, rect, VELA_ARGUMENTS Arguments);                         \
      }},
-    {L"MText", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int) -> MControl* {
-         return new MText(p, id, r, text, a);
-     }},
-    {L"MPicture", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
-         return new MPicture(p, id, r, a, b);
-     }},
-    {L"MButton", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
-         return new MButton(p, id, r, text, a, b);
-     }},
-    {L"CCheckButton", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
-         return new CCheckButton(p, id, r, text, a, b);
-     }},
-    {L"CRadioButton", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
-         return new CRadioButton(p, id, r, text, a, b);
-     }},
-    {L"CSwitchButton", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
-         return new CSwitchButton(p, id, r, a, b);
-     }},
-    // A menu entry is always created enabled.
-    {L"MenuItem", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int) -> MControl* {
-         return new MenuItem(p, id, r, text, a, 1);
-     }},
-    {L"CPhotoFrame", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
-         return new CPhotoFrame(p, id, r, a, b);
-     }},
-    {L"CSliderPicture", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
-         return new CSliderPicture(p, id, r, a, b);
-     }},
-    {L"CGifPicture", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
-         return new CGifPicture(p, id, r, a, b);
-     }},
-    {L"CColorButton", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
-         return new CColorButton(p, id, r, a, b);
-     }},
-    // The two other swatch kinds only on panels, always enabled.
-    {L"CColorButton2", kPanelFactory,
-     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int) -> MControl* {
-         return new CColorButton2(p, id, r, a, 1);
-     }},
-    {L"CColorButton3", kPanelFactory,
-     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int) -> MControl* {
-         return new CColorButton3(p, id, r, a, 1);
-     }},
-    {L"MPalette", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int) -> MControl* {
-         return new MPalette(p, id, r, a);
-     }},
-    {L"CTextButton", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
-         return new CTextButton(p, id, r, text, a, b);
-     }},
-    {L"CTimerButton", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
-         return new CTimerButton(p, id, r, text, a, b);
-     }},
-    // A tile is always created enabled.
-    {L"MButton2", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int) -> MControl* {
-         return new MButton2(p, id, r, text, a, 1);
-     }},
-    // Only the panel knows the flat button, which it creates visible and enabled.
-    {L"MButton3", kPanelFactory,
-     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int, int) -> MControl* {
-         return new MButton3(p, id, r, text, 1, 1);
-     }},
-    // The text is the placeholder.
-    {L"MEdit", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
-         return new MEdit(p, id, r, text, a, b);
-     }},
-    {L"CImageButton", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
-         return new CImageButton(p, id, r, text, a, b);
-     }},
-    {L"MSpinButton", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
-         return new MSpinButton(p, id, r, a, b);
-     }},
-    {L"CHelpButton", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int b) -> MControl* {
-         return new CHelpButton(p, id, r, text, a, b);
-     }},
-    // Enabled 1 whatever the second integer says.
-    {L"CImageButton2", kBoth,
-     [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int) -> MControl* {
-         return new CImageButton2(p, id, r, text, a, 1);
-     }},
-};
+
+const FactoryRow kFactory[] = {VELA_CONTROL_CLASSES(VELA_FACTORY_ROW)};
+
+#undef VELA_FACTORY_ROW
+#undef VELA_ARGUMENTS
+#undef VELA_WIDE
 
 }  // namespace
 

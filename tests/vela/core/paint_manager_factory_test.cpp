@@ -1,11 +1,38 @@
 // The control factory and the control lists.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "base/UniqueHandle.h"
+#include "vela/CArea.h"
+#include "vela/CCheckButton.h"
+#include "vela/CColorButton.h"
+#include "vela/CColorButton2.h"
+#include "vela/CColorButton3.h"
+#include "vela/CGifPicture.h"
+#include "vela/CHelpButton.h"
+#include "vela/CImageButton.h"
+#include "vela/CImageButton2.h"
+#include "vela/CPhotoFrame.h"
+#include "vela/CRadioButton.h"
+#include "vela/CSliderPicture.h"
+#include "vela/CSwitchButton.h"
+#include "vela/CTextButton.h"
+#include "vela/CTimerButton.h"
+#include "vela/ControlClasses.h"
+#include "vela/MButton.h"
+#include "vela/MButton2.h"
+#include "vela/MButton3.h"
+#include "vela/MEdit.h"
+#include "vela/MPalette.h"
+#include "vela/MPanel.h"
+#include "vela/MPicture.h"
+#include "vela/MSpinButton.h"
 #include "vela/MText.h"
+#include "vela/MenuItem.h"
 #include "vela/Manager.h"
 #include "vela/core/PaintKit.h"
 
@@ -135,3 +162,36 @@ TEST_F(PaintManagerFactory, RemovedControlIsNoLongerHoveredOrFocused) {
 }
 
 }  // namespace
+
+// Every class name of the public table (vela/ControlClasses.h) is made as that class by the
+// factories its row names, with the visible flag it gives, and by no other.
+template <class Control>
+void ExpectMadeAs(HostWindow& window, Vela::MPanel& panel, const wchar_t* name, const char* factories) {
+    SCOPED_TRACE(testing::Message() << "class " << std::string(name, name + wcslen(name)) << ", " << factories);
+    const std::string where = factories;
+    MControl* byManager = window.manager.CreateControl(&window, name, 900, CRect(0, 0, 60, 30), L"t", 1, 1);
+    MControl* byPanel = panel.CreateControl(name, 901, CRect(0, 0, 60, 30), L"t", 1, 1);
+    if (where == "Both" || where == "Manager") {
+        ASSERT_NE(dynamic_cast<Control*>(byManager), nullptr);
+        EXPECT_EQ(1, byManager->IsVisible());
+    } else {
+        EXPECT_EQ(nullptr, byManager);
+    }
+    if (where == "Both" || where == "Panel") {
+        ASSERT_NE(dynamic_cast<Control*>(byPanel), nullptr);
+        EXPECT_EQ(1, byPanel->IsVisible());
+    } else {
+        EXPECT_EQ(nullptr, byPanel);
+    }
+    if (byManager != nullptr) window.manager.RemoveControl(byManager);
+    if (byPanel != nullptr) panel.RemoveControl(byPanel);
+}
+
+TEST_F(PaintManagerFactory, EveryNameOfThePublicTableMakesItsClassInItsFactoriesOnly) {
+    auto* panel = new Vela::MPanel(&window, 800, CRect(0, 0, 150, 150), 1);
+    window.manager.AddControl(panel);
+#define EXPECT_ROW(Class, Factories, Arguments) \
+    ExpectMadeAs<Vela::Class>(window, *panel, L## #Class, #Factories);
+    VELA_CONTROL_CLASSES(EXPECT_ROW)
+#undef EXPECT_ROW
+}
