@@ -15,6 +15,10 @@
 #include "vela/MPicture.h"
 #include "vela/MenuItem.h"
 #include "vela/MText.h"
+#include "vela/MProgress.h"
+#include "vela/MSlider.h"
+#include "vela/MSlider2.h"
+#include "vela/MLevelCtrl.h"
 
 namespace Vela {
 namespace {
@@ -65,6 +69,23 @@ const FactoryRow kFactory[] = {
     {L"MenuItem", kBoth,
      [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int) -> MControl* {
          return new MenuItem(p, id, r, text, a, 1);
+     }},
+    {L"MProgress", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
+         return new MProgress(p, id, r, a, b);
+     }},
+    {L"MSlider", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
+         return new MSlider(p, id, r, a, b);
+     }},
+    // The thin slider is known to the panel's factory only.
+    {L"MSlider2", kPanelFactory,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
+         return new MSlider2(p, id, r, a, b);
+     }},
+    {L"MLevelCtrl", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
+         return new MLevelCtrl(p, id, r, a, b);
      }},
 };
 
