@@ -14,6 +14,7 @@ const wchar_t* const kPageOrder[] = {
     L"toggles",
     L"scrolling",
     L"companions",
+    L"values",
 };
 
 // Filled by the static registrations of the page files, before main.

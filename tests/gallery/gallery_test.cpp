@@ -2,7 +2,8 @@
 // and a group's second radio button clicked, three wheel notches over the scrolling panel,
 // its vertical thumb dragged past the end, its horizontal thumb dragged and let go in the
 // corner between the bars; the companion windows' page, its menu open and a choice
-// made (the bubble and the loading window are seen to come and, closed, to go);
+// made (the bubble and the loading window are seen to come and, closed, to go); the value
+// controls' page, its slider dragged;
 // after each, with the pointer moved away and two equal captures in a row, the window is
 // compared with tests/gallery/reference/<state>.png. A pixel differs when its red, green and
 // blue differences add up to more than 48; more than 64 such pixels (fewer than any change
@@ -209,6 +210,17 @@ TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
     Input(MOUSEEVENTF_LEFTUP, close);
     EXPECT_TRUE(TestSupport::WaitUntil(
         [] { return ::FindWindowW(nullptr, L"Loading Window") == nullptr; }, 10000));
+
+    // The value controls: the slider's thumb (at 42) dragged to 75 sets both bars to 75 %,
+    // the level control to 75 x 15 / 100 = 11 (12 segments lit) and the thin slider to 75.
+    Click(80, 236);  // "Values"
+    Compare(L"values");
+    Input(0, At(296, 98));
+    Input(MOUSEEVENTF_LEFTDOWN, At(296, 98));
+    for (int x = 310; x < 353; x += 15) Input(0, At(x, 98));
+    Input(0, At(353, 98));
+    Input(MOUSEEVENTF_LEFTUP, At(353, 98));
+    Compare(L"values-dragged");
 
     Click(773, 22);  // the close button: the run ends with 0
     ASSERT_TRUE(m_gallery.Wait(10000));
