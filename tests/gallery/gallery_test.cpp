@@ -3,7 +3,8 @@
 // its vertical thumb dragged past the end, its horizontal thumb dragged and let go in the
 // corner between the bars; the companion windows' page, its menu open and a choice
 // made (the bubble and the loading window are seen to come and, closed, to go); the value
-// controls' page, its slider dragged;
+// controls' page, its slider dragged (and its busy bar seen to run after Start and to stand
+// still after the page was left);
 // after each, with the pointer moved away and two equal captures in a row, the window is
 // compared with tests/gallery/reference/<state>.png. A pixel differs when its red, green and
 // blue differences add up to more than 48; more than 64 such pixels (fewer than any change
@@ -221,6 +222,18 @@ TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
     Input(0, At(353, 98));
     Input(MOUSEEVENTF_LEFTUP, At(353, 98));
     Compare(L"values-dragged");
+    // Start runs the busy bar (its pixels change), leaving the page stops it: back on the
+    // page it stands still.
+    const RECT busy = {m_rect.left + 204, m_rect.top + 348, m_rect.left + 444, m_rect.top + 362};
+    const Pixels still = TestSupport::CaptureScreen(busy);
+    Click(259, 389);  // "Start"
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return TestSupport::CaptureScreen(busy) != still; },
+                                       5000));
+    Click(80, 76);   // "Basics"
+    Click(80, 236);  // "Values"
+    const Pixels stopped = TestSupport::CaptureScreen(busy);
+    ::Sleep(300);  // ten steps of a running bar
+    EXPECT_EQ(stopped, TestSupport::CaptureScreen(busy));
 
     Click(773, 22);  // the close button: the run ends with 0
     ASSERT_TRUE(m_gallery.Wait(10000));
