@@ -54,8 +54,10 @@ int MControl::OnMouseMove(unsigned flags, CPoint point) {
         m_host->SetTooltipCtrlID(static_cast<int>(m_id));
     }
     OnControlSetCursor(flags, translated);
+    // A drag reports each new position: the parent may delete this control in its handler.
+    DeletionWatch watch(this, nullptr);
     int result = OnControlMouseMove(flags, translated);
-    if (m_press) return result;
+    if (watch.Deleted(this) || m_press) return result;
 
     {
         // Every child hears the move so it can update its own hover state; the last one that

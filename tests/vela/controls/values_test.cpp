@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/UniqueHandle.h"
 #include "harness/Pump.h"
@@ -336,30 +337,60 @@ TEST_F(ValuesTest, ALevelControlTakesAReleaseOnASegmentAndShowsItsLevel) {
 }
 
 // A parent may remove the control in the handler of its notification: nothing touches the
-// control after it.
+// control after it (its memory faults once it is deleted), and the repaint request came
+// before the notification where the value changed.
 TEST_F(ValuesTest, AParentRemovesAValueControlInItsHandler) {
+    using VelaTest::Guarded;
+    struct Input {
+        UINT message;
+        WPARAM keys;
+        int x;
+    };
     const struct {
         const char* name;
-        const wchar_t* className;
-        int width;
-        CPoint press;
-    } cases[] = {{"level control's choice", L"MLevelCtrl", 160, CPoint(23, 5)},
-                 {"slider's position", L"MSlider", 216, CPoint(150, 8)}};
+        std::function<Vela::MControl*(TestDialog&)> make;
+        unsigned code;  // the notification whose handler removes the control
+        std::vector<Input> inputs;  // at y 5, after a move there
+        bool repainted;  // a repaint request comes before the notification
+    } cases[] = {
+        {"level control's choice",
+         [](TestDialog& d) { return new Guarded<Vela::MLevelCtrl>(&d, 5, CRect(0, 0, 160, 40), 1, 1); },
+         Notify::kChoose, {{WM_LBUTTONDOWN, MK_LBUTTON, 23}, {WM_LBUTTONUP, 0, 23}}, true},
+        {"slider's press off the thumb",
+         [](TestDialog& d) { return new Guarded<Vela::MSlider>(&d, 5, CRect(0, 0, 216, 16), 1, 1); },
+         Notify::kPosition, {{WM_LBUTTONDOWN, MK_LBUTTON, 150}, {WM_LBUTTONUP, 0, 150}}, true},
+        {"slider's drag",
+         [](TestDialog& d) { return new Guarded<Vela::MSlider>(&d, 5, CRect(0, 0, 216, 16), 1, 1); },
+         Notify::kPosition,
+         {{WM_LBUTTONDOWN, MK_LBUTTON, 0}, {WM_MOUSEMOVE, MK_LBUTTON, 100}, {WM_MOUSEMOVE, MK_LBUTTON, 120},
+          {WM_LBUTTONUP, 0, 120}},
+         true},
+        {"slider's release",
+         [](TestDialog& d) { return new Guarded<Vela::MSlider>(&d, 5, CRect(0, 0, 216, 16), 1, 1); },
+         Notify::kChoose, {{WM_LBUTTONDOWN, MK_LBUTTON, 0}, {WM_LBUTTONUP, 0, 0}}, false},
+        {"thin slider's drag",
+         [](TestDialog& d) { return new Guarded<Vela::MSlider2>(&d, 5, CRect(0, 0, 200, 16), 1, 1); },
+         Notify::kPosition,
+         {{WM_LBUTTONDOWN, MK_LBUTTON, 0}, {WM_MOUSEMOVE, MK_LBUTTON, 100}, {WM_LBUTTONUP, 0, 100}},
+         true},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Vela::MControl* control =
-            dialog.CreateControl(c.className, 5, CRect(0, 0, c.width, 40), L"", 1, 1);
-        ASSERT_NE(nullptr, control);
+        Vela::MControl* control = dialog.Manager().AddControl(c.make(dialog));
         { Frame painted(dialog.Manager(), kWidth, kHeight); }
         ASSERT_EQ(1, control->GetUpdate());
         bool removed = false;
-        dialog.onMessage = [&](TestDialog& d, unsigned long id, unsigned long) {
-            if (id != 5 || removed) return;
-            EXPECT_EQ(0, control->GetUpdate()) << "the notification came before the repaint";
+        dialog.onMessage = [&](TestDialog& d, unsigned long id, unsigned long code) {
+            if (id != 5 || code != c.code || removed) return;
+            if (c.repainted) EXPECT_EQ(0, control->GetUpdate()) << "notified before the repaint";
             d.Manager().RemoveControl(control);
             removed = true;
         };
-        Click(c.press.x, c.press.y);
+        dialog.PostMessageW(WM_MOUSEMOVE, 0, MAKELPARAM(c.inputs.front().x, 5));
+        for (const Input& input : c.inputs) {
+            dialog.PostMessageW(input.message, input.keys, MAKELPARAM(input.x, 5));
+        }
+        Harness::Pump(&dialog);
         EXPECT_TRUE(removed);
         EXPECT_EQ(nullptr, dialog.Manager().GetControl(5));
         dialog.onMessage = nullptr;
