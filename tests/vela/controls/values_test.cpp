@@ -382,7 +382,9 @@ TEST_F(ValuesTest, AParentRemovesAValueControlInItsHandler) {
         bool removed = false;
         dialog.onMessage = [&](TestDialog& d, unsigned long id, unsigned long code) {
             if (id != 5 || code != c.code || removed) return;
-            if (c.repainted) EXPECT_EQ(0, control->GetUpdate()) << "notified before the repaint";
+            if (c.repainted) {
+                EXPECT_EQ(0, control->GetUpdate()) << "notified before the repaint";
+            }
             d.Manager().RemoveControl(control);
             removed = true;
         };
