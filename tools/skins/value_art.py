@@ -23,7 +23,7 @@ FRAME_W, FRAME_H = 20, 14
 def progress_background(path):
     convert("-size", f"{BAR_W}x{BAR_H}", "xc:none",
             "-fill", TRACK, "-stroke", TRACK_EDGE, "-strokewidth", "1",
-            "-draw", f"roundrectangle 0.5,0.5 {BAR_W - 1.5},{BAR_H - 1.5} 7,7",
+            "-draw", f"roundrectangle 0.5,0.5 {BAR_W - 0.5},{BAR_H - 0.5} 7,7",
             *png_out(path))
 
 
@@ -32,7 +32,7 @@ def progress_foreground(path):
     convert("-size", f"{BAR_W}x{BAR_H}", f"gradient:{ACCENT_TOP}-{ACCENT_BOTTOM}",
             "-alpha", "set",
             "(", "-size", f"{BAR_W}x{BAR_H}", "xc:none", "-fill", "white",
-            "-draw", f"roundrectangle 0.5,0.5 {BAR_W - 1.5},{BAR_H - 1.5} 7,7", ")",
+            "-draw", f"roundrectangle 0.5,0.5 {BAR_W - 0.5},{BAR_H - 0.5} 7,7", ")",
             "-compose", "DstIn", "-composite",
             *png_out(path))
 
@@ -41,9 +41,9 @@ def busy_strip(path):
     w, h = FRAME_W, FRAME_H
     convert("-size", f"{2 * w}x{h}", "xc:none",
             "-fill", TRACK, "-stroke", TRACK_EDGE, "-strokewidth", "1",
-            "-draw", f"roundrectangle 0.5,0.5 {w - 1.5},{h - 1.5} 2,2",
+            "-draw", f"roundrectangle 0.5,0.5 {w - 0.5},{h - 0.5} 2,2",
             "-fill", BUSY, "-stroke", BUSY,
-            "-draw", f"roundrectangle {w + 0.5},0.5 {2 * w - 1.5},{h - 1.5} 2,2",
+            "-draw", f"roundrectangle {w + 0.5},0.5 {2 * w - 0.5},{h - 0.5} 2,2",
             *png_out(path))
 
 
