@@ -558,3 +558,22 @@ TEST_F(ValuesTest, DegenerateRangesAndSizesPaintAndTakeInput) {
         dialog.Manager().ClearControls();
     }
 }
+
+// A bar under a container ticks with the container's timer pass once its run-timer flag is
+// set; it owns no timer of its own.
+TEST_F(ValuesTest, ABusyBarTicksWithItsParentsPassWhenItsRunTimerFlagIsSet) {
+    auto* panel = static_cast<Vela::MPanel*>(
+        dialog.Manager().AddControl(new Vela::MPanel(&dialog, 4, CRect(0, 0, kWidth, kHeight), 1)));
+    auto* bar = dynamic_cast<Vela::MProgress*>(
+        panel->CreateControl(L"MProgress", 5, CRect(0, 0, 200, 20), L"", 1, 1));
+    ASSERT_NE(nullptr, bar);
+    bar->SetRun(1, 0);
+    for (int tick = 0; tick < 3; ++tick) panel->OnTimer();
+    EXPECT_EQ(0, bar->GetProgress());
+    bar->SetRunTimer(1);
+    for (int tick = 0; tick < 6; ++tick) panel->OnTimer();
+    EXPECT_EQ(2, bar->GetProgress());
+    bar->SetVisible(0);  // a hidden bar stands still
+    for (int tick = 0; tick < 6; ++tick) bar->OnTimer();
+    EXPECT_EQ(2, bar->GetProgress());
+}
