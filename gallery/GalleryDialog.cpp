@@ -92,10 +92,12 @@ long GalleryDialog::OnMessage(unsigned long id, unsigned long code, unsigned lon
         PostMessageW(Vela::MNotifyWindow::kCloseRequest, 0, 0);
     } else if (id >= kPageButtonId && id < kPageButtonId + m_pageButtons.size() && code == Vela::Notify::kClick) {
         ShowPage(id - kPageButtonId);
-    } else if (code == Vela::Notify::kClick && m_current < m_pages.size()) {
-        m_pages[m_current]->Clicked(static_cast<unsigned>(id));
     } else if (m_current < m_pages.size()) {
-        m_pages[m_current]->Notified(static_cast<unsigned>(id), static_cast<unsigned>(code));
+        Page& page = *m_pages[m_current];
+        if (!page.Notified(static_cast<unsigned>(id), static_cast<unsigned>(code), wParam) &&
+            code == Vela::Notify::kClick) {
+            page.Clicked(static_cast<unsigned>(id));
+        }
     }
     return 0;
 }

@@ -35,9 +35,9 @@ public:
     virtual void Left() {}
     // A click on one of the page's buttons (id); true when the page took it.
     virtual bool Clicked(unsigned) { return false; }
-    // Any other notification of one of the page's controls (id, code); true when the page
-    // took it.
-    virtual bool Notified(unsigned, unsigned) { return false; }
+    // Any notification of one of the page's controls (id, code, wParam), before Clicked;
+    // true when the page took it (Clicked is then not called).
+    virtual bool Notified(unsigned, unsigned, unsigned long) { return false; }
     // A message to the gallery window that the page's own windows (menus, companions) send
     // it; true when the page took it.
     virtual bool WindowMessage(UINT, WPARAM, LPARAM) { return false; }

@@ -16,6 +16,7 @@ const wchar_t* const kPageOrder[] = {
     L"companions",
     L"text",
     L"buttons",
+    L"values",
 };
 
 // Filled by the static registrations of the page files, before main.

@@ -45,7 +45,7 @@ public:
     }
 
     // The search icon's release clears the search box.
-    bool Notified(unsigned id, unsigned code) override {
+    bool Notified(unsigned id, unsigned code, unsigned long) override {
         if (id != m_search || code != Vela::Notify::kIconClick) return false;
         for (Vela::MControl* control : controls) {
             if (control->GetControlID() == id) static_cast<Vela::MEdit*>(control)->SetTitle(L"");

@@ -29,7 +29,7 @@ fi
 shots="$build/gallery-shots"
 mkdir -p "$shots"
 rc=0
-for page in basics toggles scrolling companions text buttons; do
+for page in basics toggles scrolling companions text buttons values; do
   (cd "$gallery" && exec wine VelaGallery.exe --page "$page") &
   pid=$!
   window=""

@@ -2,8 +2,10 @@
 // and a group's second radio button clicked, three wheel notches over the scrolling panel,
 // its vertical thumb dragged past the end, its horizontal thumb dragged and let go in the
 // corner between the bars; the text page, a name typed into its first edit box and
-// committed, a search typed and cleared by the search box's icon; the companion windows' page, its menu open and a choice made (the bubble and
-// the loading window are seen to come and, closed, to go);
+// committed, a search typed and cleared by the search box's icon; the companion windows'
+// page, its menu open and a choice made (the bubble and the loading window are seen to come
+// and, closed, to go); the buttons page; the value controls' page, its slider dragged (and
+// its busy bar seen to run after Start and to stand still after the page was left);
 // after each, with the pointer moved away and two equal captures in a row, the window is
 // compared with tests/gallery/reference/<state>.png. A pixel differs when its red, green and
 // blue differences add up to more than 48; more than 64 such pixels (fewer than any change
@@ -229,8 +231,37 @@ TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
         [] { return ::FindWindowW(nullptr, L"Loading Window") == nullptr; }, 10000));
 
     // The buttons page, idle: image buttons, help buttons and spin fields.
-    Click(80, 236);  // "Buttons"
+    Click(80, 276);  // "Buttons"
     Compare(L"buttons");
+    // The colours (their column's top left at (546, 56)): the third ringed swatch (green)
+    // takes the ring, the palette its colour, the large swatch shows it; then a point of the
+    // palette: the marker moves there and the large swatch shows the colour it reported.
+    Click(645, 105);
+    Compare(L"buttons-swatch");
+    Click(674, 232);
+    Compare(L"buttons-palette");
+    // The value controls: the slider's thumb (at 42) dragged to 75 sets both bars to 75 %,
+    // the level control to 75 x 15 / 100 = 11 (12 segments lit) and the thin slider to 75.
+    Click(80, 316);  // "Values"
+    Compare(L"values");
+    Input(0, At(296, 98));
+    Input(MOUSEEVENTF_LEFTDOWN, At(296, 98));
+    for (int x = 310; x < 353; x += 15) Input(0, At(x, 98));
+    Input(0, At(353, 98));
+    Input(MOUSEEVENTF_LEFTUP, At(353, 98));
+    Compare(L"values-dragged");
+    // Start runs the busy bar (its pixels change), leaving the page stops it: back on the
+    // page it stands still.
+    const RECT busy = {m_rect.left + 204, m_rect.top + 348, m_rect.left + 444, m_rect.top + 362};
+    const Pixels still = TestSupport::CaptureScreen(busy);
+    Click(259, 389);  // "Start"
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return TestSupport::CaptureScreen(busy) != still; },
+                                       5000));
+    Click(80, 76);   // "Basics"
+    Click(80, 316);  // "Values"
+    const Pixels stopped = TestSupport::CaptureScreen(busy);
+    ::Sleep(300);  // ten steps of a running bar
+    EXPECT_EQ(stopped, TestSupport::CaptureScreen(busy));
 
     Click(773, 22);  // the close button: the run ends with 0
     ASSERT_TRUE(m_gallery.Wait(10000));

@@ -54,15 +54,10 @@ int MControl::OnMouseMove(unsigned flags, CPoint point) {
         m_host->SetTooltipCtrlID(static_cast<int>(m_id));
     }
     OnControlSetCursor(flags, translated);
-    int result;
-    {
-        // The handler may report to the parent, which may delete this control in its handler
-        // (a palette's drag step): then nothing of it is touched again.
-        DeletionWatch watch(this, nullptr);
-        result = OnControlMouseMove(flags, translated);
-        if (watch.Deleted(this)) return result;
-    }
-    if (m_press) return result;
+    // A drag reports each new position: the parent may delete this control in its handler.
+    DeletionWatch watch(this, nullptr);
+    int result = OnControlMouseMove(flags, translated);
+    if (watch.Deleted(this) || m_press) return result;
 
     {
         // Every child hears the move so it can update its own hover state; the last one that

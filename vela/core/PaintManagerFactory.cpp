@@ -32,6 +32,10 @@
 #include "vela/CImageButton.h"
 #include "vela/CImageButton2.h"
 #include "vela/MSpinButton.h"
+#include "vela/MLevelCtrl.h"
+#include "vela/MProgress.h"
+#include "vela/MSlider.h"
+#include "vela/MSlider2.h"
 
 namespace Vela {
 namespace {

@@ -45,6 +45,13 @@ int PaintManager::OnMouseMove(UINT keys, CPoint point) {
             return 1;
         }
         ClearTooltip();
+        if (m_pressed) {
+            // The pressed control keeps the hover and gets every move, also outside it (as a
+            // control's pressed child does), so a dragged thumb follows the pointer past the
+            // end of its track. Its handler may remove it: the hover is not touched after.
+            m_hover->OnMouseMove(keys, point);
+            return 1;
+        }
     }
     if (m_pressed) return 1;  // the pressed control keeps the hover
     if (!m_tracking) {

@@ -33,6 +33,9 @@
 #include "vela/MButton2.h"
 #include "vela/MButton3.h"
 #include "vela/MEdit.h"
+#include "vela/MLevelCtrl.h"
+#include "vela/MSlider.h"
+#include "vela/MSlider2.h"
 #include "vela/MPanel.h"
 #include "vela/Manager.h"
 #include "vela/MenuItem.h"
@@ -302,6 +305,29 @@ TEST(Notify, EveryExistingControlSendsItsCodesUnderTheirNames) {
              spin.OnKeyDown(VK_DOWN, 1, 0);
          },
          {{44, Notify::kValueChange}, {44, Notify::kValueChange}}},
+        {"slider: a press that moves the thumb, the release, a wheel notch",
+         [](Recorder& top) {
+             Vela::MSlider slider(&top, 50, CRect(0, 0, 216, 16), 1, 1);
+             slider.OnLButtonDown(MK_LBUTTON, CPoint(170, 8));
+             slider.OnLButtonUp(0, CPoint(170, 8));
+             slider.OnScroll(1, 0, CPoint(170, 8));
+         },
+         {{50, Notify::kPosition}, {50, Notify::kChoose}, {50, Notify::kChoose}}},
+        {"thin slider: a press that moves the thumb, the release, a wheel notch",
+         [](Recorder& top) {
+             Vela::MSlider2 slider(&top, 51, CRect(0, 0, 200, 16), 1, 1);
+             slider.OnLButtonDown(MK_LBUTTON, CPoint(100, 8));
+             slider.OnLButtonUp(0, CPoint(100, 8));
+             slider.OnScroll(1, 1, CPoint(100, 8));
+         },
+         {{51, Notify::kPosition}, {51, Notify::kChoose}, {51, Notify::kChoose}}},
+        {"level control: a release on a segment",
+         [](Recorder& top) {
+             Vela::MLevelCtrl level(&top, 52, CRect(0, 0, 160, 30), 1, 1);
+             level.OnLButtonDown(MK_LBUTTON, CPoint(23, 5));
+             level.OnLButtonUp(0, CPoint(23, 5));
+         },
+         {{52, Notify::kChoose}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -18,7 +18,8 @@ namespace VelaDialogTest {
 class TestDialog : public Vela::MDialog {
 public:
     struct Note {
-        unsigned long id, code;
+        unsigned long id, code, wparam;
+        long lparam;
     };
     static constexpr UINT_PTR kWatchdogTimer = 7777;  // ends a modal run that would never end
     static constexpr UINT kWatchdogResult = 0xDEAD;
@@ -38,7 +39,7 @@ public:
     void UISize(Vela::CRect rect) override { Record("UISize", rect); }
     long OnMessage(unsigned long id, unsigned long code, unsigned long wparam,
                    long lparam) override {
-        notes.push_back(Note{id, code});
+        notes.push_back(Note{id, code, wparam, lparam});
         if (onMessage) onMessage(*this, id, code);
         return MDialog::OnMessage(id, code, wparam, lparam);
     }

@@ -43,5 +43,9 @@
     ROW(CImageButton, Both, (text, a, b))           /* title text; visible a, enabled b */       \
     ROW(MSpinButton, Both, (a, b))                  /* visible a, enabled b */                   \
     ROW(CHelpButton, Both, (text, a, b))            /* title text; visible a, enabled b */       \
-    ROW(CImageButton2, Both, (text, a, 1))          /* title text; visible a, always enabled */
+    ROW(CImageButton2, Both, (text, a, 1))          /* title text; visible a, always enabled */  \
+    ROW(MProgress, Both, (a, b))                    /* visible a, enabled b */                   \
+    ROW(MSlider, Both, (a, b))                      /* visible a, enabled b */                   \
+    ROW(MSlider2, Panel, (a, b))                    /* visible a, enabled b */                   \
+    ROW(MLevelCtrl, Both, (a, b))                   /* visible a, enabled b */
 // clang-format on
