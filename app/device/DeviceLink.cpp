@@ -186,7 +186,10 @@ bool DeviceLink::FeedDisplays(const StopSignal* stop) {
         if (chosen.kind != ReadingKind::kAdapter) return false;
         // A present adapter without a reading: "--" in the window, nothing sent; the
         // server is alive, so the pass waits as after a reading.
-        if (!m_showsNoReading) ShowOnReadout(std::numeric_limits<float>::quiet_NaN(), chosen.kind);
+        if (!m_showsNoReading) {
+            TraceLog(kTraceInfo, "display_source %s: the adapter has no reading", DisplaySourceName(source));
+            ShowOnReadout(std::numeric_limits<float>::quiet_NaN(), chosen.kind);
+        }
         return true;
     }
     int cpu = 0;

@@ -103,8 +103,8 @@ public:
     void RefreshDisplay(const StopSignal& stop);
     // A refresh without its wait. With a reading of the chosen source it traces it, hands
     // the shown value to the readout and sends the report to every display. A chosen
-    // adapter that is present without a reading hands the readout "no reading" and sends
-    // nothing. While a chosen adapter is absent the CPU stands in for it; one Info line
+    // adapter that is present without a reading hands the readout "no reading" (with one
+    // Info line) and sends nothing. While a chosen adapter is absent the CPU stands in for it; one Info line
     // is traced when that starts and one when it ends.
     // False (and nothing done) when the record is unmapped, the server is gone or the
     // source shown has no reading (a zero CPU value): then no wait follows. After
