@@ -297,3 +297,88 @@ TEST_F(DisplaySourceTest, AnAdapterThatGoesAndComesBack) {
     EXPECT_EQ(L"gpu2", StoredSetting(L"display_source")) << "the choice stays while the adapter is away";
     CloseAndExpectOrderedExit(corvane, kLimitMs);
 }
+
+namespace {
+// The visible popup menus of a thread, in no particular order.
+std::vector<HWND> OpenMenusOf(DWORD threadId) {
+    std::vector<HWND> menus;
+    TestSupport::FindTopLevelWindow([&](HWND hwnd) {
+        if (TestSupport::ClassOf(hwnd) == L"#32768" && ::IsWindowVisible(hwnd) &&
+            ::GetWindowThreadProcessId(hwnd, nullptr) == threadId) {
+            menus.push_back(hwnd);
+        }
+        return false;  // look at them all
+    });
+    return menus;
+}
+
+bool MovePointer(POINT point) { return TestSupport::MovePointerTo(point, kLimitMs); }
+}  // namespace
+
+// The tray menu's "Show" opened with the real pointer and an adapter chosen there: the
+// setting is written at once, the next report carries the adapter's digits, and a
+// restart keeps the choice.
+TEST_F(DisplaySourceTest, AnAdapterChosenFromTheTrayMenuWithThePointer) {
+    ASSERT_TRUE(m_unit.Set(L"0"));
+    ASSERT_TRUE(m_source.Set(L"cpu"));
+    Write({"45.9", "Radeon RX", "60.4", "", "0"});
+    ChildProcess corvane;
+    ASSERT_TRUE(Start(corvane));
+    ASSERT_TRUE(WaitForReport(0, "000405")) << ReadAll(m_hidLog);
+    const HWND window = FindMainWindow();
+    ASSERT_NE(nullptr, window);
+    const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
+
+    // The menu opens at the pointer, as after a right click on the tray icon.
+    ASSERT_TRUE(MovePointer({400, 300}));
+    TestSupport::PostTrayEvent(window, WM_RBUTTONUP);
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<HWND> menus = OpenMenusOf(thread);
+            menu = menus.size() == 1 ? menus[0] : nullptr;
+            return menu != nullptr;
+        },
+        kLimitMs));
+    RECT menuRect = {};
+    ::GetWindowRect(menu, &menuRect);
+
+    // Down the menu until "Show" opens its sub-menu (items above it open none).
+    HWND show = nullptr;
+    POINT at = {menuRect.left + 30, menuRect.top + 2};
+    for (; at.y < menuRect.bottom && show == nullptr; at.y += 3) {
+        ASSERT_TRUE(MovePointer(at));
+        WaitUntil(
+            [&] {
+                for (HWND open : OpenMenusOf(thread)) {
+                    if (open != menu) show = open;
+                }
+                return show != nullptr;
+            },
+            150);
+    }
+    ASSERT_NE(nullptr, show) << "no sub-menu opened along the menu";
+    RECT showRect = {};
+    ::GetWindowRect(show, &showRect);
+    // "CPU", "Radeon RX", "Hottest": the middle of the sub-menu is the adapter. Across
+    // on the row of "Show" first, so the pointer never leaves it for another item.
+    ASSERT_TRUE(MovePointer({showRect.left + 20, at.y - 3}));
+    const POINT adapter = {(showRect.left + showRect.right) / 2, (showRect.top + showRect.bottom) / 2};
+    ASSERT_TRUE(MovePointer(adapter));
+    const size_t offset = LogSize();
+    ASSERT_TRUE(TestSupport::SendPointerEvent(adapter, MOUSEEVENTF_LEFTDOWN));
+    ASSERT_TRUE(TestSupport::SendPointerEvent(adapter, MOUSEEVENTF_LEFTUP));
+    EXPECT_TRUE(WaitUntil([&] { return OpenMenusOf(thread).empty(); }, kLimitMs));
+    EXPECT_TRUE(WaitUntil([] { return StoredSetting(L"display_source") == L"gpu1"; }, kLimitMs))
+        << std::string(StoredSetting(L"display_source").begin(), StoredSetting(L"display_source").end());
+    EXPECT_TRUE(WaitForReport(offset, "000600")) << ReadAll(m_hidLog).substr(offset);
+    CloseAndExpectOrderedExit(corvane, kLimitMs);
+
+    // The next run shows the adapter from its first report on.
+    ::DeleteFileW(m_hidLog.c_str());
+    ChildProcess again;
+    ASSERT_TRUE(Start(again));
+    ASSERT_TRUE(WaitUntil([&] { return !ReportsAfter(m_hidLog, 0).empty(); }, kReportLimitMs));
+    EXPECT_EQ("000600", ReportsAfter(m_hidLog, 0)[0]);
+    CloseAndExpectOrderedExit(again, kLimitMs);
+}
