@@ -47,7 +47,7 @@ public:
 const unsigned kClosePictureId = 31;
 const unsigned kSourceLabelId = 32;
 // The source label: under the number, in the readout's colour and font.
-const Vela::CRect kSourceLabelRect(130, 131, 210, 151);
+const Vela::CRect kSourceLabelRect(130, 136, 210, 154);
 const int kSourceLabelFontPixels = 14;
 const Gdiplus::ARGB kReadoutColour = 0xFFFBFBFB;
 }  // namespace

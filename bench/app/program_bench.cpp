@@ -1,9 +1,10 @@
 // program_bench: what the real Corvane.exe of the run layout costs while it feeds one
 // simulated display (hidsim as libhidapi.dll, the sensor stand-in as the sensor server).
-//   1. processor time of the Corvane process over the feeding stretch, as a share of one core;
+//   1. processor time of the Corvane process over the feeding stretch, as a share of one core,
+//      with the tray digits ("Temperature in tray icon") off and then on, one stretch each;
 //   2. its private memory afterwards, beside that of a minimal window program;
 //   3. the delay from a new value in the sensor record to the first report carrying it.
-// Usage: program_bench [feeding seconds]   (default 60)
+// Usage: program_bench [feeding seconds per stretch]   (default 60; 600 for ten minutes)
 // The paths of the layout and of minimal_window.exe are compiled in.
 #include <windows.h>
 #include <psapi.h>
@@ -25,6 +26,8 @@ const DWORD kExitLimitMs = 20000;
 const DWORD kChangeEveryMs = 2000;
 const DWORD kReportLimitMs = 6000;  // a value not seen by then counts as missed
 const DWORD kPollMs = 5;
+// The tray menu's "Temperature in tray icon" item (WM_COMMAND id).
+const WPARAM kTrayDigitsItem = 220;
 
 double Mib(SIZE_T bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
@@ -228,6 +231,18 @@ int EndChildrenOf(DWORD parent) {
     return ended;
 }
 
+// The first stretch runs with the tray digits off, whatever the user chose before.
+void SetTrayDigitsOff() {
+    HKEY key = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\Halvex", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                          &key, nullptr) != ERROR_SUCCESS) {
+        return;
+    }
+    const wchar_t off[] = L"0";
+    ::RegSetValueExW(key, L"tray_digits", 0, REG_SZ, reinterpret_cast<const BYTE*>(off), sizeof(off));
+    ::RegCloseKey(key);
+}
+
 void SetRefusingUpdateRoot() {
     HKEY key = nullptr;
     if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Halvex", 0, nullptr, 0,
@@ -287,6 +302,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     SetRefusingUpdateRoot();
+    SetTrayDigitsOff();
     int value = 40;
     WriteSensorValue(sensorFile, value);
     ::DeleteFileW(hidLog.c_str());
@@ -325,53 +341,77 @@ int main(int argc, char** argv) {
     std::printf("start: main window after %.0f ms, first report of %d after %.0f ms\n",
                 windowMs - startedMs, value, NowMs() - startedMs);
 
-    // The measured stretch: a new whole number every two seconds.
+    // The measured stretches: a new whole number every two seconds, so that the tray
+    // digits, when on, are drawn again every two seconds.
     Bench::Samples delays;
     int missed = 0;
-    int reports = 0;
-    const ProcessorTimes cpuBefore = ThreadTimesOf(pi.dwProcessId);
-    const ProcessorTimes reportedBefore = ProcessTimes(pi.hProcess);
-    const ProcessorTimes ownBefore = ProcessTimes(::GetCurrentProcess());
-    const double t0 = NowMs();
-    const double t1 = t0 + seconds * 1000.0;
+    struct Stretch {
+        double cpuMs = 0.0;
+        double kernelMs = 0.0;
+        double userMs = 0.0;
+        double elapsedMs = 0.0;
+        int reports = 0;
+        int threads = 0;
+        double reportedMs = 0.0;  // GetProcessTimes on Corvane.exe
+        double ownMs = 0.0;       // the same on this bench
+    };
     int step = 0;
-    while (NowMs() + kChangeEveryMs <= t1 + 1.0) {
-        ++step;
-        value = 40 + (step * 7) % 40;  // always differs from the one before
-        const double changeMs = NowMs();
-        WriteSensorValue(sensorFile, value);
-        const double nextChange = changeMs + kChangeEveryMs;
-        bool seen = false;
-        while (NowMs() < nextChange) {
-            reports += log.Poll(&shown);
-            if (!seen && shown == value) {
-                delays.Add(NowMs() - changeMs);
-                seen = true;
-            }
-            ::Sleep(kPollMs);
-        }
-        if (!seen) {
-            // Keep waiting on the same value a while longer before calling it missed.
-            const double giveUp = changeMs + kReportLimitMs;
-            while (!seen && NowMs() < giveUp) {
-                reports += log.Poll(&shown);
-                if (shown == value) {
+    auto measure = [&]() {
+        Stretch stretch;
+        const ProcessorTimes cpuBefore = ThreadTimesOf(pi.dwProcessId);
+        const ProcessorTimes reportedBefore = ProcessTimes(pi.hProcess);
+        const ProcessorTimes ownBefore = ProcessTimes(::GetCurrentProcess());
+        const double t0 = NowMs();
+        const double t1 = t0 + seconds * 1000.0;
+        while (NowMs() + kChangeEveryMs <= t1 + 1.0) {
+            ++step;
+            value = 40 + (step * 7) % 40;  // always differs from the one before
+            const double changeMs = NowMs();
+            WriteSensorValue(sensorFile, value);
+            const double nextChange = changeMs + kChangeEveryMs;
+            bool seen = false;
+            while (NowMs() < nextChange) {
+                stretch.reports += log.Poll(&shown);
+                if (!seen && shown == value) {
                     delays.Add(NowMs() - changeMs);
                     seen = true;
                 }
                 ::Sleep(kPollMs);
             }
-            if (!seen) ++missed;
+            if (!seen) {
+                // Keep waiting on the same value a while longer before calling it missed.
+                const double giveUp = changeMs + kReportLimitMs;
+                while (!seen && NowMs() < giveUp) {
+                    stretch.reports += log.Poll(&shown);
+                    if (shown == value) {
+                        delays.Add(NowMs() - changeMs);
+                        seen = true;
+                    }
+                    ::Sleep(kPollMs);
+                }
+                if (!seen) ++missed;
+            }
         }
-    }
-    while (NowMs() < t1) {
-        reports += log.Poll(&shown);
-        ::Sleep(20);
-    }
-    const double elapsedMs = NowMs() - t0;
-    const ProcessorTimes cpuAfter = ThreadTimesOf(pi.dwProcessId);
-    const ProcessorTimes reportedAfter = ProcessTimes(pi.hProcess);
-    const ProcessorTimes ownAfter = ProcessTimes(::GetCurrentProcess());
+        while (NowMs() < t1) {
+            stretch.reports += log.Poll(&shown);
+            ::Sleep(20);
+        }
+        stretch.elapsedMs = NowMs() - t0;
+        const ProcessorTimes cpuAfter = ThreadTimesOf(pi.dwProcessId);
+        stretch.kernelMs = static_cast<double>(cpuAfter.kernel - cpuBefore.kernel) / 10000.0;
+        stretch.userMs = static_cast<double>(cpuAfter.user - cpuBefore.user) / 10000.0;
+        stretch.cpuMs = stretch.kernelMs + stretch.userMs;
+        stretch.threads = cpuAfter.threads;
+        stretch.reportedMs = SpentMs(reportedBefore, ProcessTimes(pi.hProcess));
+        stretch.ownMs = SpentMs(ownBefore, ProcessTimes(::GetCurrentProcess()));
+        return stretch;
+    };
+    const Stretch digitsOff = measure();
+    // The tray menu's "Temperature in tray icon", as its item sends it.
+    ::PostMessageW(hwnd, WM_COMMAND, kTrayDigitsItem, 0);
+    const Stretch digitsOn = measure();
+    // Back to what the user had: off, as this bench set it.
+    ::PostMessageW(hwnd, WM_COMMAND, kTrayDigitsItem, 0);
     const Memory corvane = MemoryOf(pi.hProcess);
 
     // Ordered end: close the main window and let the program leave by itself.
@@ -393,21 +433,21 @@ int main(int argc, char** argv) {
     // The same number of threads in the yardstick: what is left is not the price of a thread.
     const Memory minimalThreads = MeasureMinimalWindow(std::max(0, corvane.threads - 1));
 
-    const double kernelMs = static_cast<double>(cpuAfter.kernel - cpuBefore.kernel) / 10000.0;
-    const double userMs = static_cast<double>(cpuAfter.user - cpuBefore.user) / 10000.0;
-    const double cpuMs = kernelMs + userMs;
-    std::printf("\n1. processor time of Corvane.exe (the sum over its %d threads)\n",
-                cpuAfter.threads);
-    std::printf("   %.1f ms over %.1f s = %.4f %% of one core   (target: under 0.1 %%)\n", cpuMs,
-                elapsedMs / 1000.0, 100.0 * cpuMs / elapsedMs);
-    std::printf("   (kernel %.1f ms, user %.1f ms; %d reports to the display in that time;\n"
-                "   the times count in the scheduler's 10 ms ticks, so small figures are coarse)\n",
-                kernelMs, userMs, reports);
-    const double reportedMs = SpentMs(reportedBefore, reportedAfter);
-    const double ownMs = SpentMs(ownBefore, ownAfter);
+    std::printf("\n1. processor time of Corvane.exe (the sum over its %d threads), %d s per stretch\n",
+                digitsOn.threads, seconds);
+    std::printf("   tray digits:          off            on\n");
+    std::printf("   share of one core:    %.4f %%       %.4f %%   (target: under 0.02 %%)\n",
+                100.0 * digitsOff.cpuMs / digitsOff.elapsedMs, 100.0 * digitsOn.cpuMs / digitsOn.elapsedMs);
+    std::printf("   time:                 %.1f ms       %.1f ms   (kernel %.1f / %.1f, user %.1f / %.1f)\n",
+                digitsOff.cpuMs, digitsOn.cpuMs, digitsOff.kernelMs, digitsOn.kernelMs,
+                digitsOff.userMs, digitsOn.userMs);
+    std::printf("   reports:              %d             %d\n", digitsOff.reports, digitsOn.reports);
+    std::printf("   (the times count in the scheduler's 10 ms ticks, so small figures are coarse)\n");
     std::printf("   (GetProcessTimes on Corvane.exe: %.1f ms; on this bench itself: %.1f ms%s)\n",
-                reportedMs, ownMs,
-                reportedMs == ownMs && reportedMs != cpuMs ? " - the same: it is not Corvane's" : "");
+                digitsOff.reportedMs, digitsOff.ownMs,
+                digitsOff.reportedMs == digitsOff.ownMs && digitsOff.reportedMs != digitsOff.cpuMs
+                    ? " - the same: it is not Corvane's"
+                    : "");
 
     std::printf("\n2. private memory (PROCESS_MEMORY_COUNTERS_EX via GetProcessMemoryInfo)\n");
     if (corvane.privateUsage == 0 || minimal.privateUsage == 0) {

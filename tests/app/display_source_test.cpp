@@ -43,7 +43,7 @@ namespace {
 const DWORD kLimitMs = 20000;
 const DWORD kReportLimitMs = 30000;
 // The window's source label, in client coordinates: under the number.
-const RECT kLabelRect = {130, 131, 210, 151};
+const RECT kLabelRect = {130, 136, 210, 154};
 
 // What the stand-in writes: the CPU and the two adapters (an empty name: absent).
 struct Record {

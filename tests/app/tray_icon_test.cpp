@@ -2,7 +2,8 @@
 // stand-in and the simulated display): added at start, deleted and added once more
 // about ten seconds later and then left alone, deleted by Exit before the process ends;
 // given again, once, to a shell that restarted, and however many "TaskbarCreated"
-// messages come, never left behind and never leaking its picture.
+// messages come, never left behind and never leaking its picture. Its tip tells the shown
+// temperature, and with the tray digits on its picture is the number.
 //
 // This test plays the shell. Wine's shell32 hands each Shell_NotifyIconW call to the
 // window of class "Shell_TrayWnd" on the caller's desktop as WM_COPYDATA (dwData is the
