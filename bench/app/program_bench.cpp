@@ -2,7 +2,8 @@
 // simulated display (hidsim as libhidapi.dll, the sensor stand-in as the sensor server).
 //   1. processor time of the Corvane process over the feeding stretch, as a share of one core,
 //      with the tray digits ("Temperature in tray icon") off and then on, one stretch each;
-//   2. its private memory afterwards, beside that of a minimal window program;
+//   2. its private memory afterwards, beside that of a minimal window program, and where its
+//      committed memory lies (modules' writable pages, private allocations, mapped views);
 //   3. the delay from a new value in the sensor record to the first report carrying it.
 // Usage: program_bench [feeding seconds per stretch]   (default 60; 600 for ten minutes)
 // The paths of the layout and of minimal_window.exe are compiled in.
@@ -13,7 +14,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "bench/support/Timing.h"
 
@@ -108,6 +112,85 @@ Memory MemoryOf(HANDLE process) {
         memory.workingSet = counters.WorkingSetSize;
     }
     return memory;
+}
+
+// Where a process's committed memory lies, by the kind of region (VirtualQueryEx): the
+// writable pages of each loaded module (its data and the pages relocations or imports
+// wrote), the private allocations (heaps, thread stacks, GDI+'s objects, decoded
+// images), and mapped views.
+struct MemoryMap {
+    struct Module {
+        std::wstring name;
+        SIZE_T writable = 0;  // committed writable or copy-on-write pages
+        SIZE_T image = 0;     // committed pages of the image in all
+    };
+    std::vector<Module> modules;
+    SIZE_T privateCommitted = 0;
+    SIZE_T mappedCommitted = 0;
+};
+
+MemoryMap MapOf(HANDLE process) {
+    MemoryMap map;
+    std::map<const void*, size_t> moduleAt;
+    const BYTE* address = nullptr;
+    MEMORY_BASIC_INFORMATION region = {};
+    while (::VirtualQueryEx(process, address, &region, sizeof(region)) == sizeof(region)) {
+        const BYTE* next = static_cast<const BYTE*>(region.BaseAddress) + region.RegionSize;
+        if (next <= address) break;
+        address = next;
+        if (region.State != MEM_COMMIT) continue;
+        const DWORD protect = region.Protect & 0xFF;
+        const bool writable = protect == PAGE_READWRITE || protect == PAGE_WRITECOPY ||
+                              protect == PAGE_EXECUTE_READWRITE || protect == PAGE_EXECUTE_WRITECOPY;
+        if (region.Type == MEM_PRIVATE) {
+            map.privateCommitted += region.RegionSize;
+        } else if (region.Type == MEM_MAPPED) {
+            map.mappedCommitted += region.RegionSize;
+        } else if (region.Type == MEM_IMAGE) {
+            auto found = moduleAt.find(region.AllocationBase);
+            if (found == moduleAt.end()) {
+                wchar_t path[MAX_PATH] = {};
+                ::GetModuleFileNameExW(process, static_cast<HMODULE>(region.AllocationBase), path, MAX_PATH);
+                const wchar_t* name = std::wcsrchr(path, L'\\');
+                map.modules.push_back({name != nullptr ? name + 1 : path, 0, 0});
+                found = moduleAt.emplace(region.AllocationBase, map.modules.size() - 1).first;
+            }
+            MemoryMap::Module& module = map.modules[found->second];
+            module.image += region.RegionSize;
+            if (writable) module.writable += region.RegionSize;
+        }
+    }
+    std::sort(map.modules.begin(), map.modules.end(),
+              [](const MemoryMap::Module& a, const MemoryMap::Module& b) { return a.writable > b.writable; });
+    return map;
+}
+
+// The skin's images as the program would hold them decoded: 4 bytes a pixel, from each
+// PNG's header.
+SIZE_T DecodedSkinBytes(const std::wstring& skinFolder, int* images) {
+    SIZE_T bytes = 0;
+    *images = 0;
+    WIN32_FIND_DATAW found = {};
+    HANDLE search = ::FindFirstFileW((skinFolder + L"*.png").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    do {
+        HANDLE file = ::CreateFileW((skinFolder + found.cFileName).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) continue;
+        BYTE header[24] = {};
+        DWORD read = 0;
+        if (::ReadFile(file, header, sizeof(header), &read, nullptr) && read == sizeof(header)) {
+            auto big = [&](int at) {
+                return (DWORD(header[at]) << 24) | (DWORD(header[at + 1]) << 16) | (DWORD(header[at + 2]) << 8) |
+                       header[at + 3];
+            };
+            bytes += static_cast<SIZE_T>(big(16)) * big(20) * 4;  // IHDR width and height
+            ++*images;
+        }
+        ::CloseHandle(file);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return bytes;
 }
 
 bool WriteWholeFile(const std::wstring& path, const std::string& text) {
@@ -413,6 +496,7 @@ int main(int argc, char** argv) {
     // Back to what the user had: off, as this bench set it.
     ::PostMessageW(hwnd, WM_COMMAND, kTrayDigitsItem, 0);
     const Memory corvane = MemoryOf(pi.hProcess);
+    const MemoryMap corvaneMap = MapOf(pi.hProcess);
 
     // Ordered end: close the main window and let the program leave by itself.
     hwnd = ::FindWindowW(L"DeviceMainDlg", L"DIGITAL");
@@ -468,6 +552,25 @@ int main(int argc, char** argv) {
                           (minimalThreads.threads - 1)
                     : 0.0,
                 Mib(corvane.Private()) - Mib(minimalThreads.Private()));
+
+    std::printf("   where Corvane.exe's committed memory lies (VirtualQueryEx; a writable image page\n"
+                "   is private only once written, so the module figures are upper bounds, and Wine\n"
+                "   counts whole thread stacks and its own reservations as committed private):\n");
+    SIZE_T modulesWritable = 0;
+    for (const MemoryMap::Module& module : corvaneMap.modules) modulesWritable += module.writable;
+    std::printf("     modules, writable pages:   %8.2f MiB in %u modules; the most:\n", Mib(modulesWritable),
+                static_cast<unsigned>(corvaneMap.modules.size()));
+    for (size_t i = 0; i < corvaneMap.modules.size() && i < 8; ++i) {
+        std::printf("       %-28ls %8.2f MiB of %.2f MiB\n", corvaneMap.modules[i].name.c_str(),
+                    Mib(corvaneMap.modules[i].writable), Mib(corvaneMap.modules[i].image));
+    }
+    std::printf("     private (heaps, stacks, GDI+, decoded images): %.2f MiB\n",
+                Mib(corvaneMap.privateCommitted));
+    std::printf("     mapped views:              %8.2f MiB\n", Mib(corvaneMap.mappedCommitted));
+    int skinImages = 0;
+    const SIZE_T decoded = DecodedSkinBytes(layout + L"skins\\theme1\\", &skinImages);
+    std::printf("     the skin's %d images decoded (4 bytes a pixel), all of them: %.2f MiB\n", skinImages,
+                Mib(decoded));
 
     std::printf("\n3. latency from a new sensor value to its report at the display\n");
     std::printf("   (the sensor stand-in publishes a written value within 10 ms)\n");
