@@ -28,6 +28,10 @@ const SensorRecord* DeviceLink::Record() const { return m_record.load(); }
 
 void DeviceLink::SetFahrenheit(bool fahrenheit) { m_fahrenheit.store(fahrenheit ? 1 : 0); }
 
+void DeviceLink::SetDisplaySource(DisplaySource source) {
+    m_source.store(static_cast<int>(source));
+}
+
 void DeviceLink::SetReadout(TemperatureReadout* readout) { m_readout.store(readout); }
 
 void DeviceLink::SetServerRunningQuery(std::function<bool()> serverRunning) {
@@ -136,9 +140,29 @@ void DeviceLink::RefreshDisplay(const StopSignal& stop) {
     ::WaitForMultipleObjects(count, waits, FALSE, kRefreshWaitMs);
 }
 
-void DeviceLink::ShowOnReadout(float shown) {
+void DeviceLink::ShowOnReadout(float shown, ReadingKind kind) {
     m_showsNoReading = std::isnan(shown);
-    if (TemperatureReadout* readout = m_readout.load()) readout->ShowTemperature(shown);
+    TemperatureReadout* readout = m_readout.load();
+    if (readout == nullptr) return;
+    ShownReading reading;
+    reading.value = shown;
+    reading.kind = kind;
+    reading.fahrenheit = m_fahrenheit.load() == 1;
+    readout->ShowTemperature(reading);
+}
+
+void DeviceLink::NoteFallback(DisplaySource source, bool fallback) {
+    const int now = fallback ? static_cast<int>(source) : -1;
+    if (now == m_fallbackFor) return;
+    if (m_fallbackFor >= 0) {
+        TraceLog(kTraceInfo, "display_source %s: the CPU no longer stands in for the adapter",
+                 DisplaySourceName(static_cast<DisplaySource>(m_fallbackFor)));
+    }
+    if (now >= 0) {
+        TraceLog(kTraceInfo, "display_source %s: the adapter is absent, the CPU is shown instead",
+                 DisplaySourceName(source));
+    }
+    m_fallbackFor = now;
 }
 
 bool DeviceLink::FeedDisplays(const StopSignal* stop) {
@@ -147,19 +171,39 @@ bool DeviceLink::FeedDisplays(const StopSignal* stop) {
     if (m_serverRunning && !m_serverRunning()) {
         // The server is gone: what the record holds is no reading. The readout says so
         // once; the displays keep what they show (no report means no new number).
-        if (!m_showsNoReading) ShowOnReadout(std::numeric_limits<float>::quiet_NaN());
+        if (!m_showsNoReading) {
+            ShowOnReadout(std::numeric_limits<float>::quiet_NaN(), ReadingKind::kCpu);
+        }
         return false;
     }
-    // One load: the trace shows the very value that is sent.
-    const float value = LoadCpuTemperature(record);
-    int celsius = 0;
-    // Exactly 0.0, a value that is not a number and the infinities are no reading.
-    if (!CpuDegrees(value, &celsius)) return false;
-    TraceLog(kTraceInfo, "cpu_temperatures: %f", WrittenValue(value));
+    // One load of each field: the trace shows the very values the choice was made from.
+    const RecordValues values = LoadRecordValues(record);
+    const DisplaySource source = static_cast<DisplaySource>(m_source.load());
+    const SourceReading chosen = ChooseReading(source, values);
+    NoteFallback(source, chosen.fallback);
+    if (!chosen.reading) {
+        // Exactly 0.0, a value that is not a number and the infinities are no reading.
+        if (chosen.kind != ReadingKind::kAdapter) return false;
+        // A present adapter without a reading: "--" in the window, nothing sent; the
+        // server is alive, so the pass waits as after a reading.
+        if (!m_showsNoReading) {
+            TraceLog(kTraceInfo, "display_source %s: the adapter has no reading", DisplaySourceName(source));
+            ShowOnReadout(std::numeric_limits<float>::quiet_NaN(), chosen.kind);
+        }
+        return true;
+    }
+    int cpu = 0;
+    if (CpuDegrees(values.cpu, &cpu)) {
+        TraceLog(kTraceInfo, "cpu_temperatures: %f", WrittenValue(values.cpu));
+    }
+    if (chosen.adapter >= 0) {
+        TraceLog(kTraceInfo, "gpu%d_temperatures: %f", chosen.adapter + 1,
+                 WrittenValue(values.adapter[chosen.adapter]));
+    }
 
-    const int shown = ShownTemperature(celsius, m_fahrenheit.load() == 1);
+    const int shown = ShownTemperature(chosen.celsius, m_fahrenheit.load() == 1);
     const TemperatureReport report = BuildTemperatureReport(shown);
-    ShowOnReadout(static_cast<float>(shown));
+    ShowOnReadout(static_cast<float>(shown), chosen.kind);
     TraceLog(kTraceInfo, "buffer[3]: %d, buffer[4]: %d, buffer[5]: %d", report.bytes[3],
              report.bytes[4], report.bytes[5]);
     const SendOutcome outcome = HidManager::Instance().SendToAll(report, stop);

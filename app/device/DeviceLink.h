@@ -1,11 +1,11 @@
 // DeviceLink: what the worker's passes work on. The main window owns one; its RunPass
 // (CThreadBasic) calls RunPass here with the worker's stop.
-//   window thread: PostCommand, ResumeFromSleep, SetFahrenheit, SetReadout,
+//   window thread: PostCommand, ResumeFromSleep, SetFahrenheit, SetDisplaySource, SetReadout,
 //                  SetServerRunningQuery, Record (watch timer), StopUpdates
 //   worker thread: RunPass and the work of the passes
 //   update thread: the update commands, AskFirmwareVersion
-// A pass runs one queued command or, when none waits, one refresh: the CPU reading of
-// the sensor record, in the chosen unit, to the window's readout (TemperatureReadout)
+// A pass runs one queued command or, when none waits, one refresh: the reading of the
+// sensor record that the chosen source names (DisplaySource), in the chosen unit, to the window's readout (TemperatureReadout)
 // and to every display. The update commands (5 to 8) only pass through: a pass hands
 // them to the update thread (UpdateThread), so that the network never holds a refresh.
 //
@@ -24,6 +24,7 @@
 
 #include "base/UniqueHandle.h"
 #include "device/CommandQueue.h"
+#include "device/DisplaySource.h"
 #include "device/StopSignal.h"
 #include "device/TemperatureReadout.h"
 #include "device/UpdateCommands.h"
@@ -61,6 +62,8 @@ public:
     const SensorRecord* Record() const;
     // The unit flag ("tempe_type"): read by the next refresh.
     void SetFahrenheit(bool fahrenheit);
+    // The source setting ("display_source"): read by the next refresh.
+    void SetDisplaySource(DisplaySource source);
     // Where each refresh hands the value it shows (not owned; null: nowhere).
     void SetReadout(TemperatureReadout* readout);
     // Tells whether the sensor server runs (ServerSupervisor::ServerRunning; asked on
@@ -98,9 +101,13 @@ public:
     // The refresh pass: FeedDisplays and, when there was a reading, a one-second wait
     // that ends early on stop and on a resume from sleep.
     void RefreshDisplay(const StopSignal& stop);
-    // A refresh without its wait. With a reading it traces it, hands the shown value to
-    // the readout and sends the report to every display;
-    // false (and nothing done) when the record is unmapped or holds no reading. After
+    // A refresh without its wait. With a reading of the chosen source it traces it, hands
+    // the shown value to the readout and sends the report to every display. A chosen
+    // adapter that is present without a reading hands the readout "no reading" (with one
+    // Info line) and sends nothing. While a chosen adapter is absent the CPU stands in for it; one Info line
+    // is traced when that starts and one when it ends.
+    // False (and nothing done) when the record is unmapped, the server is gone or the
+    // source shown has no reading (a zero CPU value): then no wait follows. After
     // kStaleRefreshes such refreshes in a row in which displays were open and not one
     // took the report, it queues a display connection, at most one per
     // kStaleReconnectGapMs (the count goes on meanwhile).
@@ -108,7 +115,8 @@ public:
 
 private:
     void AnswerFirmwareQuestion(const StopSignal& stop);
-    void ShowOnReadout(float shown);
+    void ShowOnReadout(float shown, ReadingKind kind);
+    void NoteFallback(DisplaySource source, bool fallback);
     void CountSendOutcome(int displays, int sent, const StopSignal* stop);
 
     struct UnmapView {
@@ -120,6 +128,7 @@ private:
     std::unique_ptr<const SensorRecord, UnmapView> m_view;     // owned
     std::atomic<const SensorRecord*> m_record{nullptr};        // m_view, once mapped
     std::atomic<int> m_fahrenheit{0};                          // 0 Celsius, 1 Fahrenheit
+    std::atomic<int> m_source{0};                              // a DisplaySource
     std::atomic<TemperatureReadout*> m_readout{nullptr};       // not owned
     std::function<bool()> m_serverRunning;  // empty: always running
     Base::UniqueHandle m_resumed;  // owned; auto-reset: a resume cuts the refresh's wait short
@@ -133,6 +142,7 @@ private:
     Clock m_clock;
     int m_failedRefreshes = 0;          // in a row, since the last connect
     bool m_showsNoReading = false;      // the readout was last handed "no reading"
+    int m_fallbackFor = -1;             // the DisplaySource the CPU stands in for, or -1
     bool m_staleReconnected = false;    // a stale reconnect was queued before
     ULONGLONG m_staleReconnectAt = 0;   // when the last one was queued
     // Last, so that it goes first: its commands use the queue and the firmware question.

@@ -37,6 +37,29 @@ bool CpuDegrees(float value, int* degrees) {
     return true;
 }
 
+namespace {
+const char* NameField(const SensorRecord* record, int adapter) {
+    return adapter == 0 ? record->adapterAName : record->adapterBName;
+}
+}  // namespace
+
+bool IsAdapterPresent(const SensorRecord* record, int adapter) {
+    return *static_cast<const volatile char*>(NameField(record, adapter)) != '\0';
+}
+
+float LoadAdapterTemperature(const SensorRecord* record, int adapter) {
+    return LoadFloat(adapter == 0 ? record->adapterATemperature : record->adapterBTemperature);
+}
+
+std::string AdapterName(const SensorRecord* record, int adapter) {
+    const volatile char* field = NameField(record, adapter);
+    std::string name;
+    for (size_t i = 0; i < sizeof(record->adapterAName) && field[i] != '\0'; ++i) {
+        name.push_back(field[i]);
+    }
+    return name;
+}
+
 bool IsServerPublishing(const SensorRecord* record) {
     const float value = LoadFloat(record->liveness);
     return !(value <= 0.0f);  // NaN compares false: it counts as publishing

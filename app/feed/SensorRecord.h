@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace Corvane {
 
@@ -47,6 +48,15 @@ bool CpuDegrees(float value, int* degrees);
 
 // The CPU temperature as the record holds it (one 4-byte load).
 float LoadCpuTemperature(const SensorRecord* record);
+
+// Graphics adapter index 0 (A, offsets 160 and 296) or 1 (B, offsets 304 and 440):
+// present while its name is not empty.
+bool IsAdapterPresent(const SensorRecord* record, int adapter);
+// Its temperature as the record holds it (one 4-byte load).
+float LoadAdapterTemperature(const SensorRecord* record, int adapter);
+// Its name, up to the terminating null or the field's end (136 bytes), no further: a
+// server that fills the field leaves no terminator.
+std::string AdapterName(const SensorRecord* record, int adapter);
 
 // True while the server publishes: liveness above zero, or not a number.
 bool IsServerPublishing(const SensorRecord* record);

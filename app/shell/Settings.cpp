@@ -10,7 +10,9 @@
 #include "shell/Product.h"
 
 namespace Corvane {
-int ReadSettingInt(const wchar_t* name) {
+int ReadSettingInt(const wchar_t* name) { return ::_wtoi(ReadSettingText(name).c_str()); }
+
+std::wstring ReadSettingText(const wchar_t* name) {
     const wchar_t* path = kRegistryKeyPath;
     Base::RegistryKey key;
     // Each open asks for what its own call needs and no more.
@@ -20,21 +22,21 @@ int ReadSettingInt(const wchar_t* name) {
         Base::RegistryKey created;
         ::RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
                           KEY_QUERY_VALUE, nullptr, created.put(), nullptr);
-        return 0;
+        return std::wstring();
     }
-    if (opened != ERROR_SUCCESS) return 0;
+    if (opened != ERROR_SUCCESS) return std::wstring();
 
-    // 255 bytes for at most 127 characters and the null; a longer value does not fit,
-    // leaves the buffer empty and reads as 0.
+    // 255 bytes for at most 127 characters and the null; a longer value does not fit
+    // and reads as empty (0 as a number).
     wchar_t buffer[256] = {};
     DWORD type = REG_SZ;
     DWORD size = 255;
     const LONG queried = ::RegQueryValueExW(key.get(), name, nullptr, &type,
                                             reinterpret_cast<BYTE*>(buffer), &size);
     // The buffer's contents are undefined when the value did not fit.
-    if (queried != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return 0;
+    if (queried != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::wstring();
     buffer[255] = L'\0';
-    return ::_wtoi(buffer);
+    return buffer;
 }
 
 void WriteSetting(const wchar_t* name, const wchar_t* text) {

@@ -2,6 +2,9 @@
 
 #include <imm.h>
 
+#include <cmath>
+#include <utility>
+
 #include "device/DisplayNotifications.h"
 #include "device/HidManager.h"
 #include "device/WorkerCommand.h"
@@ -10,12 +13,14 @@
 #include "shell/Product.h"
 #include "shell/Settings.h"
 #include "shell/Version.h"
+#include "ui/DigitsIcon.h"
 #include "update/UpdatePrompt.h"
 #include "update/UpdateServer.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/MessageBox.h"
 #include "vela/Manager.h"
 #include "vela/MPicture.h"
+#include "vela/MText.h"
 #include "vela/PaintManager.h"
 
 namespace Corvane {
@@ -40,9 +45,14 @@ public:
 };
 
 const unsigned kClosePictureId = 31;
+const unsigned kSourceLabelId = 32;
+// The source label: under the number, in the readout's colour and font.
+const Vela::CRect kSourceLabelRect(130, 136, 210, 154);
+const int kSourceLabelFontPixels = 14;
+const Gdiplus::ARGB kReadoutColour = 0xFFFBFBFB;
 }  // namespace
 
-DeviceMainDlg::DeviceMainDlg() = default;
+DeviceMainDlg::DeviceMainDlg() { m_shown.value = NAN; }
 
 DeviceMainDlg::~DeviceMainDlg() {
     StopThreads();
@@ -63,6 +73,10 @@ int DeviceMainDlg::OnInitDialog() {
     }
     m_temperatureType = ReadSettingInt(kSettingTemperatureType);
     m_link.SetFahrenheit(m_temperatureType == 1);
+    m_shown.fahrenheit = m_temperatureType == 1;
+    m_source = ParseDisplaySource(ReadSettingText(kSettingDisplaySource));
+    m_link.SetDisplaySource(m_source);
+    m_trayDigits = ReadSettingInt(kSettingTrayDigits) == 1;
     LoadUnitBackground();
 
     RegisterLogonTask();  // its outcome is not looked at
@@ -99,6 +113,12 @@ void DeviceMainDlg::InitUI(Vela::CRect client) {
     m_closePicture = CreateArea(L"MPicture", kClosePictureId, Vela::CRect(), nullptr, 1, 1);
     if (auto* picture = static_cast<Vela::MPicture*>(m_closePicture)) {
         picture->SetImage(L"img_btn_close.png", 1);
+    }
+    m_sourceLabel = CreateArea(L"MText", kSourceLabelId, kSourceLabelRect, L"CPU", 1, 1);
+    if (auto* label = static_cast<Vela::MText*>(m_sourceLabel)) {
+        label->SetFont(L"Arial", kSourceLabelFontPixels, Gdiplus::FontStyleBold);
+        label->SetTextColor(Gdiplus::Color(kReadoutColour));
+        label->SetAlignment(1u, 4u);  // centred both ways, as the number above it
     }
     UISize(client);
 }
@@ -154,7 +174,9 @@ int DeviceMainDlg::OnLButtonUp(UINT keys, Vela::CPoint point) {
 void DeviceMainDlg::InitTrayIcon() {
     // A second instance recognises this window by the product-name property.
     ::SetPropW(GetSafeHwnd(), kProductName, reinterpret_cast<HANDLE>(1));
-    m_trayIcon.Install(GetSafeHwnd(), Vela::Manager::GetSkinFolder() + L"Corvane.ico");
+    m_trayIcon.SetTip(TrayTipText(m_shown));
+    UpdateTrayPicture();
+    InstallTrayIcon();
     SetIcon(107);
     TrayIcon::AcceptTaskbarCreated(GetSafeHwnd());
     SetTimer(TIMER_TRAY_READD, 10000, nullptr);
@@ -175,9 +197,75 @@ long DeviceMainDlg::OnTrayNotify(WPARAM /*iconId*/, LPARAM mouseMessage) {
         ::BringWindowToTop(GetSafeHwnd());
         MoveToCorner();
     } else if (mouseMessage == WM_RBUTTONUP) {
-        TrayIcon::ShowMenu(GetSafeHwnd(), HidManager::Instance().DisplayCount());
+        ShowTrayMenu();
     }
     return 0;
+}
+
+// The icon with its current picture and tip (the drawn digits when they are on).
+void DeviceMainDlg::InstallTrayIcon() {
+    m_trayIcon.Install(GetSafeHwnd(), Vela::Manager::GetSkinFolder() + L"Corvane.ico");
+}
+
+void DeviceMainDlg::ShowTrayMenu() {
+    TrayMenuState state;
+    state.displayCount = HidManager::Instance().DisplayCount();
+    state.source = m_source;
+    state.trayDigits = m_trayDigits;
+    if (const SensorRecord* record = m_link.Record()) {
+        for (int i = 0; i < 2; ++i) {
+            state.adapterPresent[i] = IsAdapterPresent(record, i);
+            if (state.adapterPresent[i]) state.adapterName[i] = AdapterName(record, i);
+        }
+    }
+    TrayIcon::ShowMenu(GetSafeHwnd(), state);
+}
+
+// A choice of the tray menu's "Show" or its toggle: stored at once, used by the next
+// refresh pass. True when id was one of them.
+bool DeviceMainDlg::OnMenuCommand(UINT id) {
+    DisplaySource source = DisplaySource::kCpu;
+    if (SourceOfMenuItem(id, &source)) {
+        m_source = source;
+        WriteSetting(kSettingDisplaySource, DisplaySourceText(source));
+        m_link.SetDisplaySource(source);
+        return true;
+    }
+    if (id == ID_MENU_TRAY_DIGITS) {
+        m_trayDigits = !m_trayDigits;
+        WriteSetting(kSettingTrayDigits, m_trayDigits ? L"1" : L"0");
+        UpdateTrayPicture();
+        return true;
+    }
+    return false;
+}
+
+// Once per refresh pass: the label, the tip and the tray digits follow the shown value.
+// Each tells the shell or repaints only when what it shows changes.
+void DeviceMainDlg::OnReadingShown(const ShownReading& reading) {
+    m_shown = reading;
+    if (auto* label = static_cast<Vela::MText*>(m_sourceLabel)) {
+        const wchar_t* text = ReadingLabel(reading.kind);
+        if (label->GetTitle() != text) label->SetTitle(text);
+    }
+    m_trayIcon.SetTip(TrayTipText(reading));
+    UpdateTrayPicture();
+}
+
+// The tray icon's picture: the skin's icon, or with the tray digits on the shown number
+// at the system's small icon size, drawn again only when the number changes.
+void DeviceMainDlg::UpdateTrayPicture() {
+    if (!m_trayDigits) {
+        if (m_trayIcon.ShowsDrawnIcon()) m_trayIcon.SetDrawnIcon(UniqueIcon());
+        m_trayDigitsText.clear();
+        return;
+    }
+    const std::wstring text = DigitsIconText(m_shown.value);
+    if (text == m_trayDigitsText && m_trayIcon.ShowsDrawnIcon()) return;
+    UniqueIcon icon = DrawDigitsIcon(text, ::GetSystemMetrics(SM_CXSMICON));
+    if (!icon) return;  // the skin's icon stays; the next reading tries again
+    m_trayIcon.SetDrawnIcon(std::move(icon));
+    m_trayDigitsText = text;
 }
 
 // Back to its corner of the current work area (MainWindowRect).
@@ -192,7 +280,11 @@ long DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) 
     if (message == TrayIcon::TaskbarCreatedMessage()) {
         // A shell that restarted knows no icon of ours; but any process may send this, so
         // the install deletes what the shell may hold before it adds: one icon either way.
-        m_trayIcon.Install(GetSafeHwnd(), Vela::Manager::GetSkinFolder() + L"Corvane.ico");
+        InstallTrayIcon();
+        return 0;
+    }
+    if (message == kReadingShownMessage) {
+        OnReadingShown(WindowReadout::ReadingOfMessage(wparam, lparam));
         return 0;
     }
     switch (message) {
@@ -218,6 +310,7 @@ long DeviceMainDlg::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) 
             m_trayIcon.Remove();
             ::ExitProcess(0);
         }
+        if (OnMenuCommand(static_cast<UINT>(wparam))) return 0;
         break;
     default:
         break;
@@ -232,7 +325,7 @@ void DeviceMainDlg::OnTimer(UINT_PTR id) {
         // The notification area may not have been ready at logon: add the icon once more.
         KillTimer(TIMER_TRAY_READD);
         m_trayIcon.Remove();
-        m_trayIcon.Install(GetSafeHwnd(), Vela::Manager::GetSkinFolder() + L"Corvane.ico");
+        InstallTrayIcon();
         MoveToCorner();
     }
 }

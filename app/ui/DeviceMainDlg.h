@@ -1,6 +1,7 @@
 // DeviceMainDlg: the program's main window, a layered Vela dialog that shows the CPU
 // temperature over the background of the chosen unit; a click on the lower band switches
-// the unit, the close picture hides it. It starts hidden at the lower right corner of
+// the unit, the close picture hides it; a short label under the number says what it is
+// ("CPU", "GPU", "MAX": the source chosen in the tray menu's "Show"). It starts hidden at the lower right corner of
 // the work area; the tray icon brings it up. Its initialisation reads the settings,
 // starts the sensor server, installs the tray icon, starts the worker that feeds the
 // displays and sets the server watch, which after its first minute goes on as the
@@ -12,6 +13,7 @@
 #include "device/UpdateCommands.h"
 #include "feed/SensorServer.h"
 #include "feed/ServerSupervisor.h"
+#include "device/DisplaySource.h"
 #include "ui/TrayIcon.h"
 #include "ui/WindowReadout.h"
 #include "update/UpdateMessages.h"
@@ -33,6 +35,7 @@ public:
     // Attributes
     int LedSwitch() const { return m_ledSwitch; }
     int TemperatureType() const { return m_temperatureType; }
+    DisplaySource Source() const { return m_source; }
 
     // Overridables
     const wchar_t* GetWindowClassName() const override;
@@ -59,6 +62,11 @@ private:
     void InitTrayIcon();
     long OnTrayNotify(WPARAM iconId, LPARAM mouseMessage);
     long OnUpdateResult(WPARAM kind, LPARAM newer);
+    void OnReadingShown(const ShownReading& reading);
+    bool OnMenuCommand(UINT id);
+    void ShowTrayMenu();
+    void UpdateTrayPicture();
+    void InstallTrayIcon();
     long OnPowerBroadcast(WPARAM event);
     void OnSensorTimer();
     void MoveToCorner();
@@ -73,7 +81,12 @@ private:
 
     int m_ledSwitch = 0;
     int m_temperatureType = 0;  // 0 Celsius, 1 Fahrenheit
+    DisplaySource m_source = DisplaySource::kCpu;  // "display_source"
+    bool m_trayDigits = false;                     // "tray_digits"
+    ShownReading m_shown;          // the last reading the worker posted (value NaN: none yet)
+    std::wstring m_trayDigitsText;  // what the drawn tray icon shows; empty: none drawn
     Vela::MControl* m_closePicture = nullptr;  // not owned: the paint manager owns it
+    Vela::MControl* m_sourceLabel = nullptr;   // not owned: the paint manager owns it
     Vela::CRect m_closeRect;
     Vela::CRect m_unitRect;
     bool m_closeHover = false;

@@ -1,13 +1,15 @@
 #include "ui/TrayIcon.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "shell/Product.h"
 
 namespace Corvane {
 
-TrayIcon::TrayIcon() : m_record() { m_record.cbSize = sizeof(m_record); }
+TrayIcon::TrayIcon() : m_record() {
+    m_record.cbSize = sizeof(m_record);
+    ::lstrcpynW(m_record.szTip, kProductName, ARRAYSIZE(m_record.szTip));
+}
 
 void TrayIcon::Install(HWND window, const std::wstring& iconFile) {
     UniqueIcon icon(static_cast<HICON>(::LoadImageW(nullptr, iconFile.c_str(), IMAGE_ICON, 0, 0,
@@ -19,11 +21,33 @@ void TrayIcon::Install(HWND window, const std::wstring& iconFile) {
     m_record.uID = kTrayIconId;
     m_record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     m_record.uCallbackMessage = WM_TRAY_NOTIFY;
-    m_record.hIcon = icon.get();
-    ::lstrcpynW(m_record.szTip, kProductName, ARRAYSIZE(m_record.szTip));
+    m_record.hIcon = m_drawn ? m_drawn.get() : icon.get();
     m_installed = ::Shell_NotifyIconW(NIM_ADD, &m_record) != FALSE;
     // The shell has its own copy of the picture now: the one it was given before goes.
     m_icon = std::move(icon);
+}
+
+bool TrayIcon::SetTip(const std::wstring& tip) {
+    wchar_t text[ARRAYSIZE(m_record.szTip)];
+    ::lstrcpynW(text, tip.c_str(), ARRAYSIZE(text));
+    if (::lstrcmpW(text, m_record.szTip) == 0) return false;
+    ::lstrcpynW(m_record.szTip, text, ARRAYSIZE(m_record.szTip));
+    if (m_record.hWnd == nullptr) return false;  // the next install takes it
+    m_record.uFlags = NIF_TIP;
+    ::Shell_NotifyIconW(NIM_MODIFY, &m_record);
+    m_record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    return true;
+}
+
+void TrayIcon::SetDrawnIcon(UniqueIcon icon) {
+    UniqueIcon replaced = std::move(m_drawn);
+    m_drawn = std::move(icon);
+    if (m_record.hWnd == nullptr) return;  // the next install takes it
+    m_record.hIcon = m_drawn ? m_drawn.get() : m_icon.get();
+    m_record.uFlags = NIF_ICON;
+    ::Shell_NotifyIconW(NIM_MODIFY, &m_record);
+    m_record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    // replaced goes now, after the shell has taken the new picture.
 }
 
 UINT TrayIcon::TaskbarCreatedMessage() {
@@ -48,21 +72,8 @@ void TrayIcon::Remove() {
     m_icon.reset();
 }
 
-HMENU TrayIcon::CreateMenu(int displayCount) {
-    HMENU menu = ::CreatePopupMenu();
-    if (menu == nullptr) return nullptr;
-    wchar_t devices[64];
-    std::swprintf(devices, 64, L"%d Device", displayCount);
-    wchar_t version[64];
-    std::swprintf(version, 64, L"Version: %ls", kVersionText);
-    ::AppendMenuW(menu, MF_STRING, ID_MENU_VERSION, version);
-    ::AppendMenuW(menu, MF_STRING, ID_MENU_DEVICES, devices);
-    ::AppendMenuW(menu, MF_STRING, ID_MENU_EXIT, L"Exit");
-    return menu;
-}
-
-void TrayIcon::ShowMenu(HWND window, int displayCount) {
-    HMENU menu = CreateMenu(displayCount);
+void TrayIcon::ShowMenu(HWND window, const TrayMenuState& state) {
+    HMENU menu = CreateTrayMenu(state);
     if (menu == nullptr) return;
     POINT cursor = {};
     ::GetCursorPos(&cursor);

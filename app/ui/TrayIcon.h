@@ -1,6 +1,8 @@
-// TrayIcon: the program's icon in the notification area (icon id 109, tip "Halvex"),
-// reporting mouse events to its window as WM_TRAY_NOTIFY. Installing again is safe
-// however often it happens, and so is removing twice.
+// TrayIcon: the program's icon in the notification area (icon id 109), reporting mouse
+// events to its window as WM_TRAY_NOTIFY. Its tip tells the shown temperature ("Halvex -
+// CPU 52 °C"); its picture is the skin's icon or, with the tray digits on, a drawn one
+// (DigitsIcon). Installing again is safe however often it happens, and so is removing
+// twice; an install gives the shell the current picture and tip.
 #pragma once
 
 #include <windows.h>
@@ -10,16 +12,12 @@
 
 #include "base/UniqueHandle.h"
 #include "shell/Version.h"
+#include "ui/TrayMenu.h"
 
 namespace Corvane {
 
 inline constexpr UINT WM_TRAY_NOTIFY = WM_USER + 666;  // 1690
 inline constexpr UINT kTrayIconId = 109;
-
-// The tray menu's items.
-inline constexpr UINT ID_MENU_EXIT = 100;
-inline constexpr UINT ID_MENU_DEVICES = 202;
-inline constexpr UINT ID_MENU_VERSION = 203;
 
 // An icon loaded from a file, destroyed with DestroyIcon.
 struct IconTraits {
@@ -47,11 +45,19 @@ public:
     // The shell took the last add, and nothing removed the icon since.
     bool Installed() const { return m_installed; }
 
-    // The three-item menu: "Version: <kVersionText>", "<n> Device", "Exit". Owned by the caller.
-    static HMENU CreateMenu(int displayCount);
-    // Shows that menu at the cursor, owned by window; the choice arrives there as
-    // WM_COMMAND. Posts WM_NULL to window after the menu has closed.
-    static void ShowMenu(HWND window, int displayCount);
+    // The tip (cut to the shell's 127 characters). The shell is told (NIM_MODIFY) only
+    // when the text differs from the one it has; true when it was told.
+    bool SetTip(const std::wstring& tip);
+    const wchar_t* Tip() const { return m_record.szTip; }
+    // The picture: a drawn icon (owned from now on) instead of the skin's, or, given
+    // none, the skin's icon again. The shell gets it at once (NIM_MODIFY) while the icon
+    // is installed; the picture it replaces is destroyed after the shell has the new one.
+    void SetDrawnIcon(UniqueIcon icon);
+    bool ShowsDrawnIcon() const { return m_drawn.valid(); }
+
+    // The tray menu (TrayMenu) at the cursor, owned by window; the choice arrives there
+    // as WM_COMMAND. Posts WM_NULL to window after the menu has closed.
+    static void ShowMenu(HWND window, const TrayMenuState& state);
 
     // "TaskbarCreated": the shell broadcasts it when it (re)starts; it has forgotten
     // every icon then, so the icon is added again.
@@ -61,7 +67,8 @@ public:
 
 private:
     NOTIFYICONDATAW m_record;  // hWnd set from an install to the removal: the shell may hold it
-    UniqueIcon m_icon;         // owned; the picture the shell was given last
+    UniqueIcon m_icon;         // owned; the skin's picture, loaded by the last install
+    UniqueIcon m_drawn;        // owned; the drawn picture shown instead, or none
     bool m_installed = false;
 };
 

@@ -1,15 +1,24 @@
 // WindowReadout: the main window's side of TemperatureReadout. The library draws the
 // window's temperature from Vela::Manager's CPU temperature, so a value handed over is
-// stored there and the window is repainted.
+// stored there and the window is repainted; the rest (the source label, the tray tip
+// and the tray digits) belongs to the window thread, so the reading is posted to the
+// window as kReadingShownMessage, one message per refresh pass.
 #pragma once
 
 #include <windows.h>
 
 #include <atomic>
+#include <string>
 
 #include "device/TemperatureReadout.h"
+#include "shell/Product.h"
 
 namespace Corvane {
+
+// wParam: the shown value as an int, or kNoReadingParam; lParam: the ReadingKind, and
+// 0x100 for Fahrenheit.
+inline constexpr UINT kReadingShownMessage = WM_USER + 670;  // 1694
+inline constexpr WPARAM kNoReadingParam = 0x80000000u;
 
 class WindowReadout : public TemperatureReadout {
 public:
@@ -19,10 +28,19 @@ public:
     void SetWindow(HWND window) { m_window.store(window); }
 
     // Any thread.
-    void ShowTemperature(float shown) override;
+    void ShowTemperature(const ShownReading& reading) override;
+
+    // The reading a kReadingShownMessage carries.
+    static ShownReading ReadingOfMessage(WPARAM wparam, LPARAM lparam);
 
 private:
     std::atomic<HWND> m_window;  // not owned
 };
+
+// "CPU", "GPU" or "MAX": what the number is.
+const wchar_t* ReadingLabel(ReadingKind kind);
+
+// "Halvex - CPU 52 °C", "Halvex - GPU 120 °F", "Halvex - CPU -- °C" without a reading.
+std::wstring TrayTipText(const ShownReading& reading);
 
 }  // namespace Corvane

@@ -1,9 +1,11 @@
 // program_bench: what the real Corvane.exe of the run layout costs while it feeds one
 // simulated display (hidsim as libhidapi.dll, the sensor stand-in as the sensor server).
-//   1. processor time of the Corvane process over the feeding stretch, as a share of one core;
-//   2. its private memory afterwards, beside that of a minimal window program;
+//   1. processor time of the Corvane process over the feeding stretch, as a share of one core,
+//      with the tray digits ("Temperature in tray icon") off and then on, one stretch each;
+//   2. its private memory afterwards, beside that of a minimal window program, and where its
+//      committed memory lies (modules' writable pages, private allocations, mapped views);
 //   3. the delay from a new value in the sensor record to the first report carrying it.
-// Usage: program_bench [feeding seconds]   (default 60)
+// Usage: program_bench [feeding seconds per stretch]   (default 60; 600 for ten minutes)
 // The paths of the layout and of minimal_window.exe are compiled in.
 #include <windows.h>
 #include <psapi.h>
@@ -12,7 +14,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "bench/support/Timing.h"
 
@@ -25,6 +30,8 @@ const DWORD kExitLimitMs = 20000;
 const DWORD kChangeEveryMs = 2000;
 const DWORD kReportLimitMs = 6000;  // a value not seen by then counts as missed
 const DWORD kPollMs = 5;
+// The tray menu's "Temperature in tray icon" item (WM_COMMAND id).
+const WPARAM kTrayDigitsItem = 220;
 
 double Mib(SIZE_T bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
@@ -105,6 +112,85 @@ Memory MemoryOf(HANDLE process) {
         memory.workingSet = counters.WorkingSetSize;
     }
     return memory;
+}
+
+// Where a process's committed memory lies, by the kind of region (VirtualQueryEx): the
+// writable pages of each loaded module (its data and the pages relocations or imports
+// wrote), the private allocations (heaps, thread stacks, GDI+'s objects, decoded
+// images), and mapped views.
+struct MemoryMap {
+    struct Module {
+        std::wstring name;
+        SIZE_T writable = 0;  // committed writable or copy-on-write pages
+        SIZE_T image = 0;     // committed pages of the image in all
+    };
+    std::vector<Module> modules;
+    SIZE_T privateCommitted = 0;
+    SIZE_T mappedCommitted = 0;
+};
+
+MemoryMap MapOf(HANDLE process) {
+    MemoryMap map;
+    std::map<const void*, size_t> moduleAt;
+    const BYTE* address = nullptr;
+    MEMORY_BASIC_INFORMATION region = {};
+    while (::VirtualQueryEx(process, address, &region, sizeof(region)) == sizeof(region)) {
+        const BYTE* next = static_cast<const BYTE*>(region.BaseAddress) + region.RegionSize;
+        if (next <= address) break;
+        address = next;
+        if (region.State != MEM_COMMIT) continue;
+        const DWORD protect = region.Protect & 0xFF;
+        const bool writable = protect == PAGE_READWRITE || protect == PAGE_WRITECOPY ||
+                              protect == PAGE_EXECUTE_READWRITE || protect == PAGE_EXECUTE_WRITECOPY;
+        if (region.Type == MEM_PRIVATE) {
+            map.privateCommitted += region.RegionSize;
+        } else if (region.Type == MEM_MAPPED) {
+            map.mappedCommitted += region.RegionSize;
+        } else if (region.Type == MEM_IMAGE) {
+            auto found = moduleAt.find(region.AllocationBase);
+            if (found == moduleAt.end()) {
+                wchar_t path[MAX_PATH] = {};
+                ::GetModuleFileNameExW(process, static_cast<HMODULE>(region.AllocationBase), path, MAX_PATH);
+                const wchar_t* name = std::wcsrchr(path, L'\\');
+                map.modules.push_back({name != nullptr ? name + 1 : path, 0, 0});
+                found = moduleAt.emplace(region.AllocationBase, map.modules.size() - 1).first;
+            }
+            MemoryMap::Module& module = map.modules[found->second];
+            module.image += region.RegionSize;
+            if (writable) module.writable += region.RegionSize;
+        }
+    }
+    std::sort(map.modules.begin(), map.modules.end(),
+              [](const MemoryMap::Module& a, const MemoryMap::Module& b) { return a.writable > b.writable; });
+    return map;
+}
+
+// The skin's images as the program would hold them decoded: 4 bytes a pixel, from each
+// PNG's header.
+SIZE_T DecodedSkinBytes(const std::wstring& skinFolder, int* images) {
+    SIZE_T bytes = 0;
+    *images = 0;
+    WIN32_FIND_DATAW found = {};
+    HANDLE search = ::FindFirstFileW((skinFolder + L"*.png").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    do {
+        HANDLE file = ::CreateFileW((skinFolder + found.cFileName).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) continue;
+        BYTE header[24] = {};
+        DWORD read = 0;
+        if (::ReadFile(file, header, sizeof(header), &read, nullptr) && read == sizeof(header)) {
+            auto big = [&](int at) {
+                return (DWORD(header[at]) << 24) | (DWORD(header[at + 1]) << 16) | (DWORD(header[at + 2]) << 8) |
+                       header[at + 3];
+            };
+            bytes += static_cast<SIZE_T>(big(16)) * big(20) * 4;  // IHDR width and height
+            ++*images;
+        }
+        ::CloseHandle(file);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return bytes;
 }
 
 bool WriteWholeFile(const std::wstring& path, const std::string& text) {
@@ -228,6 +314,18 @@ int EndChildrenOf(DWORD parent) {
     return ended;
 }
 
+// The first stretch runs with the tray digits off, whatever the user chose before.
+void SetTrayDigitsOff() {
+    HKEY key = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\Halvex", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                          &key, nullptr) != ERROR_SUCCESS) {
+        return;
+    }
+    const wchar_t off[] = L"0";
+    ::RegSetValueExW(key, L"tray_digits", 0, REG_SZ, reinterpret_cast<const BYTE*>(off), sizeof(off));
+    ::RegCloseKey(key);
+}
+
 void SetRefusingUpdateRoot() {
     HKEY key = nullptr;
     if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Halvex", 0, nullptr, 0,
@@ -287,6 +385,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     SetRefusingUpdateRoot();
+    SetTrayDigitsOff();
     int value = 40;
     WriteSensorValue(sensorFile, value);
     ::DeleteFileW(hidLog.c_str());
@@ -325,54 +424,79 @@ int main(int argc, char** argv) {
     std::printf("start: main window after %.0f ms, first report of %d after %.0f ms\n",
                 windowMs - startedMs, value, NowMs() - startedMs);
 
-    // The measured stretch: a new whole number every two seconds.
+    // The measured stretches: a new whole number every two seconds, so that the tray
+    // digits, when on, are drawn again every two seconds.
     Bench::Samples delays;
     int missed = 0;
-    int reports = 0;
-    const ProcessorTimes cpuBefore = ThreadTimesOf(pi.dwProcessId);
-    const ProcessorTimes reportedBefore = ProcessTimes(pi.hProcess);
-    const ProcessorTimes ownBefore = ProcessTimes(::GetCurrentProcess());
-    const double t0 = NowMs();
-    const double t1 = t0 + seconds * 1000.0;
+    struct Stretch {
+        double cpuMs = 0.0;
+        double kernelMs = 0.0;
+        double userMs = 0.0;
+        double elapsedMs = 0.0;
+        int reports = 0;
+        int threads = 0;
+        double reportedMs = 0.0;  // GetProcessTimes on Corvane.exe
+        double ownMs = 0.0;       // the same on this bench
+    };
     int step = 0;
-    while (NowMs() + kChangeEveryMs <= t1 + 1.0) {
-        ++step;
-        value = 40 + (step * 7) % 40;  // always differs from the one before
-        const double changeMs = NowMs();
-        WriteSensorValue(sensorFile, value);
-        const double nextChange = changeMs + kChangeEveryMs;
-        bool seen = false;
-        while (NowMs() < nextChange) {
-            reports += log.Poll(&shown);
-            if (!seen && shown == value) {
-                delays.Add(NowMs() - changeMs);
-                seen = true;
-            }
-            ::Sleep(kPollMs);
-        }
-        if (!seen) {
-            // Keep waiting on the same value a while longer before calling it missed.
-            const double giveUp = changeMs + kReportLimitMs;
-            while (!seen && NowMs() < giveUp) {
-                reports += log.Poll(&shown);
-                if (shown == value) {
+    auto measure = [&]() {
+        Stretch stretch;
+        const ProcessorTimes cpuBefore = ThreadTimesOf(pi.dwProcessId);
+        const ProcessorTimes reportedBefore = ProcessTimes(pi.hProcess);
+        const ProcessorTimes ownBefore = ProcessTimes(::GetCurrentProcess());
+        const double t0 = NowMs();
+        const double t1 = t0 + seconds * 1000.0;
+        while (NowMs() + kChangeEveryMs <= t1 + 1.0) {
+            ++step;
+            value = 40 + (step * 7) % 40;  // always differs from the one before
+            const double changeMs = NowMs();
+            WriteSensorValue(sensorFile, value);
+            const double nextChange = changeMs + kChangeEveryMs;
+            bool seen = false;
+            while (NowMs() < nextChange) {
+                stretch.reports += log.Poll(&shown);
+                if (!seen && shown == value) {
                     delays.Add(NowMs() - changeMs);
                     seen = true;
                 }
                 ::Sleep(kPollMs);
             }
-            if (!seen) ++missed;
+            if (!seen) {
+                // Keep waiting on the same value a while longer before calling it missed.
+                const double giveUp = changeMs + kReportLimitMs;
+                while (!seen && NowMs() < giveUp) {
+                    stretch.reports += log.Poll(&shown);
+                    if (shown == value) {
+                        delays.Add(NowMs() - changeMs);
+                        seen = true;
+                    }
+                    ::Sleep(kPollMs);
+                }
+                if (!seen) ++missed;
+            }
         }
-    }
-    while (NowMs() < t1) {
-        reports += log.Poll(&shown);
-        ::Sleep(20);
-    }
-    const double elapsedMs = NowMs() - t0;
-    const ProcessorTimes cpuAfter = ThreadTimesOf(pi.dwProcessId);
-    const ProcessorTimes reportedAfter = ProcessTimes(pi.hProcess);
-    const ProcessorTimes ownAfter = ProcessTimes(::GetCurrentProcess());
+        while (NowMs() < t1) {
+            stretch.reports += log.Poll(&shown);
+            ::Sleep(20);
+        }
+        stretch.elapsedMs = NowMs() - t0;
+        const ProcessorTimes cpuAfter = ThreadTimesOf(pi.dwProcessId);
+        stretch.kernelMs = static_cast<double>(cpuAfter.kernel - cpuBefore.kernel) / 10000.0;
+        stretch.userMs = static_cast<double>(cpuAfter.user - cpuBefore.user) / 10000.0;
+        stretch.cpuMs = stretch.kernelMs + stretch.userMs;
+        stretch.threads = cpuAfter.threads;
+        stretch.reportedMs = SpentMs(reportedBefore, ProcessTimes(pi.hProcess));
+        stretch.ownMs = SpentMs(ownBefore, ProcessTimes(::GetCurrentProcess()));
+        return stretch;
+    };
+    const Stretch digitsOff = measure();
+    // The tray menu's "Temperature in tray icon", as its item sends it.
+    ::PostMessageW(hwnd, WM_COMMAND, kTrayDigitsItem, 0);
+    const Stretch digitsOn = measure();
+    // Back to what the user had: off, as this bench set it.
+    ::PostMessageW(hwnd, WM_COMMAND, kTrayDigitsItem, 0);
     const Memory corvane = MemoryOf(pi.hProcess);
+    const MemoryMap corvaneMap = MapOf(pi.hProcess);
 
     // Ordered end: close the main window and let the program leave by itself.
     hwnd = ::FindWindowW(L"DeviceMainDlg", L"DIGITAL");
@@ -393,21 +517,21 @@ int main(int argc, char** argv) {
     // The same number of threads in the yardstick: what is left is not the price of a thread.
     const Memory minimalThreads = MeasureMinimalWindow(std::max(0, corvane.threads - 1));
 
-    const double kernelMs = static_cast<double>(cpuAfter.kernel - cpuBefore.kernel) / 10000.0;
-    const double userMs = static_cast<double>(cpuAfter.user - cpuBefore.user) / 10000.0;
-    const double cpuMs = kernelMs + userMs;
-    std::printf("\n1. processor time of Corvane.exe (the sum over its %d threads)\n",
-                cpuAfter.threads);
-    std::printf("   %.1f ms over %.1f s = %.4f %% of one core   (target: under 0.1 %%)\n", cpuMs,
-                elapsedMs / 1000.0, 100.0 * cpuMs / elapsedMs);
-    std::printf("   (kernel %.1f ms, user %.1f ms; %d reports to the display in that time;\n"
-                "   the times count in the scheduler's 10 ms ticks, so small figures are coarse)\n",
-                kernelMs, userMs, reports);
-    const double reportedMs = SpentMs(reportedBefore, reportedAfter);
-    const double ownMs = SpentMs(ownBefore, ownAfter);
+    std::printf("\n1. processor time of Corvane.exe (the sum over its %d threads), %d s per stretch\n",
+                digitsOn.threads, seconds);
+    std::printf("   tray digits:          off            on\n");
+    std::printf("   share of one core:    %.4f %%       %.4f %%   (target: under 0.02 %%)\n",
+                100.0 * digitsOff.cpuMs / digitsOff.elapsedMs, 100.0 * digitsOn.cpuMs / digitsOn.elapsedMs);
+    std::printf("   time:                 %.1f ms       %.1f ms   (kernel %.1f / %.1f, user %.1f / %.1f)\n",
+                digitsOff.cpuMs, digitsOn.cpuMs, digitsOff.kernelMs, digitsOn.kernelMs,
+                digitsOff.userMs, digitsOn.userMs);
+    std::printf("   reports:              %d             %d\n", digitsOff.reports, digitsOn.reports);
+    std::printf("   (the times count in the scheduler's 10 ms ticks, so small figures are coarse)\n");
     std::printf("   (GetProcessTimes on Corvane.exe: %.1f ms; on this bench itself: %.1f ms%s)\n",
-                reportedMs, ownMs,
-                reportedMs == ownMs && reportedMs != cpuMs ? " - the same: it is not Corvane's" : "");
+                digitsOff.reportedMs, digitsOff.ownMs,
+                digitsOff.reportedMs == digitsOff.ownMs && digitsOff.reportedMs != digitsOff.cpuMs
+                    ? " - the same: it is not Corvane's"
+                    : "");
 
     std::printf("\n2. private memory (PROCESS_MEMORY_COUNTERS_EX via GetProcessMemoryInfo)\n");
     if (corvane.privateUsage == 0 || minimal.privateUsage == 0) {
@@ -428,6 +552,25 @@ int main(int argc, char** argv) {
                           (minimalThreads.threads - 1)
                     : 0.0,
                 Mib(corvane.Private()) - Mib(minimalThreads.Private()));
+
+    std::printf("   where Corvane.exe's committed memory lies (VirtualQueryEx; a writable image page\n"
+                "   is private only once written, so the module figures are upper bounds, and Wine\n"
+                "   counts whole thread stacks and its own reservations as committed private):\n");
+    SIZE_T modulesWritable = 0;
+    for (const MemoryMap::Module& module : corvaneMap.modules) modulesWritable += module.writable;
+    std::printf("     modules, writable pages:   %8.2f MiB in %u modules; the most:\n", Mib(modulesWritable),
+                static_cast<unsigned>(corvaneMap.modules.size()));
+    for (size_t i = 0; i < corvaneMap.modules.size() && i < 8; ++i) {
+        std::printf("       %-28ls %8.2f MiB of %.2f MiB\n", corvaneMap.modules[i].name.c_str(),
+                    Mib(corvaneMap.modules[i].writable), Mib(corvaneMap.modules[i].image));
+    }
+    std::printf("     private (heaps, stacks, GDI+, decoded images): %.2f MiB\n",
+                Mib(corvaneMap.privateCommitted));
+    std::printf("     mapped views:              %8.2f MiB\n", Mib(corvaneMap.mappedCommitted));
+    int skinImages = 0;
+    const SIZE_T decoded = DecodedSkinBytes(layout + L"skins\\theme1\\", &skinImages);
+    std::printf("     the skin's %d images decoded (4 bytes a pixel), all of them: %.2f MiB\n", skinImages,
+                Mib(decoded));
 
     std::printf("\n3. latency from a new sensor value to its report at the display\n");
     std::printf("   (the sensor stand-in publishes a written value within 10 ms)\n");

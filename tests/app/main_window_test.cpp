@@ -196,7 +196,8 @@ Pixels CaptureMenuOf(DWORD threadId) {
 }
 
 // The tray menu as this test draws it itself at the pointer: "Version: 1.0.0.11",
-// "<count> Device", "Exit".
+// "<count> Device", a separator, the "Show" sub-menu, "Temperature in tray icon"
+// (unchecked), "Exit".
 Pixels ReferenceMenu(int count) {
     DWORD threadId = 0;
     HANDLE ready = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -207,6 +208,12 @@ Pixels ReferenceMenu(int count) {
         HMENU menu = ::CreatePopupMenu();
         ::AppendMenuW(menu, MF_STRING, 203, L"Version: 1.0.0.11");
         ::AppendMenuW(menu, MF_STRING, 202, (std::to_wstring(count) + L" Device").c_str());
+        ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        HMENU show = ::CreatePopupMenu();
+        ::AppendMenuW(show, MF_STRING | MF_CHECKED, 210, L"CPU");
+        ::AppendMenuW(show, MF_STRING, 213, L"Hottest");
+        ::AppendMenuW(menu, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(show), L"Show");
+        ::AppendMenuW(menu, MF_STRING, 220, L"Temperature in tray icon");
         ::AppendMenuW(menu, MF_STRING, 100, L"Exit");
         POINT at = {};
         ::GetCursorPos(&at);
@@ -228,6 +235,7 @@ protected:
     MainWindowTest()
         : m_scratch(L"main-window"),
           m_unit(HKEY_CURRENT_USER, Corvane::kRegistryKeyPath, L"tempe_type"),
+          m_digits(HKEY_CURRENT_USER, Corvane::kRegistryKeyPath, L"tray_digits"),
           m_sensorFile(m_scratch.path() + L"sensor.txt"),
           m_hidLog(m_scratch.path() + L"hid.log") {}
 
@@ -235,6 +243,7 @@ protected:
         ASSERT_EQ(nullptr, FindMainWindow()) << "a Corvane from elsewhere is running";
         ASSERT_TRUE(m_updateRoot.SetRefusing());
         WriteSensor("45.9");
+        ASSERT_TRUE(m_digits.Set(L"0"));
         ::DeleteFileW(TraceFile().c_str());
         // Corvane inherits these, and passes them on to the sensor stand-in it starts.
         m_environment.Set(L"SENSOR_STANDIN_FILE", m_sensorFile);
@@ -260,6 +269,7 @@ protected:
     ScopedEnvironment m_environment;
     ScratchDir m_scratch;
     ScopedRegistryValue m_unit;
+    ScopedRegistryValue m_digits;
     const std::wstring m_sensorFile;
     const std::wstring m_hidLog;
 };

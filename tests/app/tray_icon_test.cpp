@@ -2,7 +2,8 @@
 // stand-in and the simulated display): added at start, deleted and added once more
 // about ten seconds later and then left alone, deleted by Exit before the process ends;
 // given again, once, to a shell that restarted, and however many "TaskbarCreated"
-// messages come, never left behind and never leaking its picture.
+// messages come, never left behind and never leaking its picture. Its tip tells the shown
+// temperature, and with the tray digits on its picture is the number.
 //
 // This test plays the shell. Wine's shell32 hands each Shell_NotifyIconW call to the
 // window of class "Shell_TrayWnd" on the caller's desktop as WM_COPYDATA (dwData is the
@@ -26,11 +27,16 @@
 #include <utility>
 #include <vector>
 
+#include "shell/Product.h"
 #include "support/ChildProcess.h"
 #include "support/CorvaneProgram.h"
 #include "harness/GdiCount.h"
+#include "support/Environment.h"
+#include "support/Files.h"
 #include "support/RegistryValue.h"
+#include "support/TestPaths.h"
 #include "support/Wait.h"
+#include "ui/DigitsIcon.h"
 #include "ui/TrayIcon.h"
 
 using Corvane::kTrayIconId;
@@ -76,6 +82,7 @@ struct IconCall {
     UINT iconWidth = 0;
     UINT iconHeight = 0;
     bool iconBits = false;  // the image's bits came along
+    std::vector<BYTE> bits;  // those bits: the mask's, then the colour image's
     bool windowAlive = false;  // the icon's window still existed when the shell got the call
     bool succeeded = false;    // the shell's answer
 };
@@ -230,6 +237,7 @@ private:
             call.iconWidth = ReadUint(bytes, kIconWidthAt);
             call.iconHeight = ReadUint(bytes, kIconHeightAt);
             call.iconBits = data.cbData > kRecordSize;
+            if (call.iconBits) call.bits.assign(bytes + kRecordSize, bytes + data.cbData);
             call.windowAlive = ::IsWindow(call.window) != FALSE;
         }
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -277,13 +285,35 @@ std::string Describe(const std::vector<IconCall>& calls, ULONGLONG start) {
 
 size_t CountCalls(const TrayShell& shell) { return shell.Calls().size(); }
 
+// The tip of an icon with no reading yet.
+const wchar_t kTipWithoutReading[] = L"Halvex - CPU -- \u00B0C";
+
 class TrayIconTest : public ::testing::Test {
 protected:
-    TrayIconTest() : m_shell(L"tray-shell-" + std::to_wstring(::GetCurrentProcessId())) {}
+    TrayIconTest()
+        : m_shell(L"tray-shell-" + std::to_wstring(::GetCurrentProcessId())),
+          m_scratch(L"tray-icon"),
+          m_sensorFile(m_scratch.path() + L"sensor.txt"),
+          m_unit(HKEY_CURRENT_USER, Corvane::kRegistryKeyPath, L"tempe_type"),
+          m_source(HKEY_CURRENT_USER, Corvane::kRegistryKeyPath, L"display_source"),
+          m_digits(HKEY_CURRENT_USER, Corvane::kRegistryKeyPath, L"tray_digits") {}
 
     void SetUp() override {
         ASSERT_EQ(nullptr, FindMainWindow()) << "a Corvane from elsewhere is running";
         ASSERT_TRUE(m_updateRoot.SetRefusing());
+        // The server publishes no reading unless a test writes one: the tip stays the same
+        // and the shell gets only the adds and deletes.
+        WriteSensor("0");
+        m_environment.Set(L"SENSOR_STANDIN_FILE", m_sensorFile);
+        ASSERT_TRUE(m_unit.Set(L"0"));
+        ASSERT_TRUE(m_source.Set(L"cpu"));
+        ASSERT_TRUE(m_digits.Set(L"0"));
+    }
+
+    void WriteSensor(const char* cpu) {
+        const std::wstring part = m_sensorFile + L".part";
+        ASSERT_TRUE(TestSupport::WriteAll(part, std::string("cpu=") + cpu + "\nalive=1\n"));
+        ASSERT_TRUE(::MoveFileExW(part.c_str(), m_sensorFile.c_str(), MOVEFILE_REPLACE_EXISTING));
     }
 
     // Whatever way the test ends, neither the program nor the sensor server it started
@@ -307,6 +337,12 @@ protected:
 
     ScopedUpdateRoot m_updateRoot;
     TrayShell m_shell;
+    TestSupport::ScratchDir m_scratch;
+    const std::wstring m_sensorFile;
+    TestSupport::ScopedEnvironment m_environment;
+    TestSupport::ScopedRegistryValue m_unit;
+    TestSupport::ScopedRegistryValue m_source;
+    TestSupport::ScopedRegistryValue m_digits;
     ChildProcess m_corvane;
     ULONGLONG m_start = 0;  // when StartOnShell started the program
 };
@@ -347,7 +383,7 @@ TEST_F(TrayIconTest, AddedAtStartAddedOnceMoreTenSecondsLaterAndDeletedByExit) {
         if (call.code != NIM_ADD) continue;
         EXPECT_EQ(static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP), call.flags) << "call " << i;
         EXPECT_EQ(Corvane::WM_TRAY_NOTIFY, call.callback) << "call " << i;
-        EXPECT_EQ(L"Halvex", call.tip) << "call " << i;
+        EXPECT_TRUE(call.tip == kTipWithoutReading) << "call " << i;
         EXPECT_TRUE(call.iconWidth > 0 && call.iconHeight > 0 && call.iconBits)
             << "call " << i << " carries no icon: " << call.iconWidth << "x" << call.iconHeight;
     }
@@ -451,4 +487,134 @@ TEST_F(TrayIconTest, CloseDeletesTheIconBeforeTheWindowGoes) {
     EXPECT_EQ(static_cast<DWORD>(NIM_DELETE), calls[1].code) << Describe(calls, start);
     EXPECT_EQ(mainWindow, calls[1].window);
     EXPECT_TRUE(calls[1].windowAlive) << "the icon was deleted after its window was destroyed";
+}
+
+namespace {
+// The bits of an icon as Wine's shell32 hands them to the shell: the mask's bitmap bits,
+// then the colour image's (GetBitmapBits of each).
+std::vector<BYTE> ShellBitsOf(HICON icon) {
+    std::vector<BYTE> bits;
+    ICONINFO info = {};
+    if (icon == nullptr || !::GetIconInfo(icon, &info)) return bits;
+    BITMAP mask = {};
+    BITMAP colour = {};
+    ::GetObjectW(info.hbmMask, sizeof(mask), &mask);
+    ::GetObjectW(info.hbmColor, sizeof(colour), &colour);
+    const LONG maskBytes = (mask.bmPlanes * mask.bmWidth * mask.bmHeight * mask.bmBitsPixel + 15) / 16 * 2;
+    const LONG colourBytes =
+        (colour.bmPlanes * colour.bmWidth * colour.bmHeight * colour.bmBitsPixel + 15) / 16 * 2;
+    bits.resize(static_cast<size_t>(maskBytes + colourBytes));
+    ::GetBitmapBits(info.hbmMask, maskBytes, bits.data());
+    ::GetBitmapBits(info.hbmColor, colourBytes, bits.data() + maskBytes);
+    ::DeleteObject(info.hbmMask);
+    ::DeleteObject(info.hbmColor);
+    return bits;
+}
+
+// This test's own drawing of the tray digits for text, at the system's small icon size.
+std::vector<BYTE> DrawnDigits(const wchar_t* text) {
+    Corvane::UniqueIcon icon = Corvane::DrawDigitsIcon(text, ::GetSystemMetrics(SM_CXSMICON));
+    return ShellBitsOf(icon.get());
+}
+
+std::vector<IconCall> CallsOf(const TrayShell& shell, DWORD code, UINT flag) {
+    std::vector<IconCall> found;
+    for (const IconCall& call : shell.Calls()) {
+        if (call.code == code && (call.flags & flag) != 0) found.push_back(call);
+    }
+    return found;
+}
+
+size_t CountTraced(const char* text) {
+    const std::string trace = TestSupport::ReadAll(TestSupport::TraceFile());
+    size_t count = 0;
+    for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1)) ++count;
+    return count;
+}
+
+std::string Narrow(const std::wstring& text) {
+    std::string narrow;
+    for (wchar_t c : text) narrow.push_back(c < 128 ? static_cast<char>(c) : '#');
+    return narrow;
+}
+}  // namespace
+
+// The tip tells the shown number, and the shell is told again only when the number does
+// change: passes with the same reading modify nothing.
+TEST_F(TrayIconTest, TheTipTellsTheShownTemperatureOnlyWhenItChanges) {
+    ::DeleteFileW(TestSupport::TraceFile().c_str());
+    WriteSensor("45.9");
+    ASSERT_TRUE(m_unit.Set(L"1"));
+    const HWND mainWindow = StartOnShell();
+    ASSERT_NE(nullptr, mainWindow) << Describe(m_shell.Calls(), m_start);
+    auto tips = [&] {
+        std::vector<std::wstring> texts;
+        for (const IconCall& call : CallsOf(m_shell, NIM_MODIFY, NIF_TIP)) texts.push_back(call.tip);
+        return texts;
+    };
+    const std::wstring first = L"Halvex - CPU 113 \u00B0F";  // 45 degrees Celsius
+    ASSERT_TRUE(WaitUntil([&] { return !tips().empty(); }, kLimitMs)) << Describe(m_shell.Calls(), m_start);
+    EXPECT_EQ(first, tips()[0]) << Narrow(tips()[0]);
+    // More passes with the same number: no more tips.
+    const size_t passes = CountTraced("cpu_temperatures:");
+    ASSERT_TRUE(WaitUntil([&] { return CountTraced("cpu_temperatures:") >= passes + 3; }, kLimitMs));
+    EXPECT_EQ(1u, tips().size()) << Describe(m_shell.Calls(), m_start);
+
+    WriteSensor("61.2");
+    ASSERT_TRUE(WaitUntil([&] { return tips().size() >= 2; }, kLimitMs)) << Describe(m_shell.Calls(), m_start);
+    EXPECT_EQ(L"Halvex - CPU 141 \u00B0F", tips()[1]) << Narrow(tips()[1]);
+    const size_t later = CountTraced("cpu_temperatures:");
+    ASSERT_TRUE(WaitUntil([&] { return CountTraced("cpu_temperatures:") >= later + 3; }, kLimitMs));
+    EXPECT_EQ(2u, tips().size()) << Describe(m_shell.Calls(), m_start);
+    // Only the tip's flag: the picture and the callback stay as added.
+    for (const IconCall& call : CallsOf(m_shell, NIM_MODIFY, NIF_TIP)) {
+        EXPECT_EQ(static_cast<UINT>(NIF_TIP), call.flags);
+    }
+}
+
+// With "Temperature in tray icon" on, the icon's picture is the shown number (compared
+// with this test's drawing of the same number), from the re-add on and at each change;
+// turned off from the menu, the skin's icon is back.
+TEST_F(TrayIconTest, WithTrayDigitsTheIconShowsTheNumber) {
+    WriteSensor("45.9");
+    ASSERT_TRUE(m_digits.Set(L"1"));
+    const std::vector<BYTE> dashes = DrawnDigits(L"--");
+    const std::vector<BYTE> digits45 = DrawnDigits(L"45");
+    const std::vector<BYTE> digits61 = DrawnDigits(L"61");
+    ASSERT_FALSE(digits45.empty());
+    ASSERT_NE(digits45, digits61);
+    const HWND mainWindow = StartOnShell();
+    ASSERT_NE(nullptr, mainWindow) << Describe(m_shell.Calls(), m_start);
+    const std::vector<IconCall> firstAdd = CallsOf(m_shell, NIM_ADD, NIF_ICON);
+    ASSERT_FALSE(firstAdd.empty());
+    EXPECT_EQ(dashes, firstAdd[0].bits) << "no reading at the first add";
+
+    // The number's picture as soon as it is read; the re-add ten seconds on keeps it.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<IconCall> modifies = CallsOf(m_shell, NIM_MODIFY, NIF_ICON);
+            return !modifies.empty() && modifies.back().bits == digits45;
+        },
+        kLimitMs))
+        << Describe(m_shell.Calls(), m_start);
+    ASSERT_TRUE(WaitUntil([&] { return CallsOf(m_shell, NIM_ADD, NIF_ICON).size() >= 2; }, kReaddLimitMs))
+        << Describe(m_shell.Calls(), m_start);
+    EXPECT_EQ(digits45, CallsOf(m_shell, NIM_ADD, NIF_ICON)[1].bits) << "the re-add shows the number";
+
+    WriteSensor("61.2");
+    EXPECT_TRUE(WaitUntil([&] { return CallsOf(m_shell, NIM_MODIFY, NIF_ICON).back().bits == digits61; },
+                          kLimitMs))
+        << Describe(m_shell.Calls(), m_start);
+    const size_t redraws = CallsOf(m_shell, NIM_MODIFY, NIF_ICON).size();
+
+    // The menu's toggle: the skin's icon again, as the program loads it.
+    ASSERT_TRUE(::PostMessageW(mainWindow, WM_COMMAND, Corvane::ID_MENU_TRAY_DIGITS, 0));
+    EXPECT_TRUE(WaitUntil([&] { return CallsOf(m_shell, NIM_MODIFY, NIF_ICON).size() > redraws; }, kLimitMs));
+    const std::wstring skinIcon = TestSupport::LayoutDir() + L"skins\\theme1\\Corvane.ico";
+    HICON skin = static_cast<HICON>(::LoadImageW(nullptr, skinIcon.c_str(), IMAGE_ICON, 0, 0,
+                                                 LR_LOADFROMFILE | LR_DEFAULTSIZE));
+    ASSERT_NE(nullptr, skin);
+    EXPECT_EQ(ShellBitsOf(skin), CallsOf(m_shell, NIM_MODIFY, NIF_ICON).back().bits);
+    ::DestroyIcon(skin);
+    EXPECT_TRUE(WaitUntil([] { return TestSupport::StoredSetting(L"tray_digits") == L"0"; }, kLimitMs));
 }

@@ -1,5 +1,7 @@
 #include "DeviceTestSupport.h"
 
+#include <cstring>
+
 namespace DeviceTest {
 
 namespace {
@@ -62,6 +64,16 @@ SensorRecordWriter::~SensorRecordWriter() {
 
 void SensorRecordWriter::SetCpuTemperature(float celsius) {
     if (m_view != nullptr) *static_cast<volatile float*>(&m_view->cpuTemperature) = celsius;
+}
+
+void SensorRecordWriter::SetAdapter(int adapter, const std::string& name, float celsius) {
+    if (m_view == nullptr) return;
+    char* field = adapter == 0 ? m_view->adapterAName : m_view->adapterBName;
+    const size_t size = sizeof(m_view->adapterAName);
+    std::memset(field, 0, size);
+    std::memcpy(field, name.data(), name.size() < size ? name.size() : size);
+    *static_cast<volatile float*>(adapter == 0 ? &m_view->adapterATemperature
+                                               : &m_view->adapterBTemperature) = celsius;
 }
 
 std::string ReportHex(const std::string& headHex, size_t size) {

@@ -52,6 +52,9 @@ public:
     SensorRecordWriter& operator=(const SensorRecordWriter&) = delete;
 
     void SetCpuTemperature(float celsius);
+    // Graphics adapter 0 (A) or 1 (B): its name (empty: absent; 136 bytes or more fill
+    // the field with no terminating null) and temperature.
+    void SetAdapter(int adapter, const std::string& name, float celsius);
 
 private:
     Base::UniqueHandle m_mapping;     // owned

@@ -145,3 +145,170 @@ TEST_F(RefreshTest, NothingHappensBeforeTheRecordIsMapped) {
     EXPECT_FALSE(HasUpdateRegion(m_window));
     EXPECT_NE(m_link.Record(), nullptr);
 }
+
+namespace {
+// The readout's message to the window: the shown value and its kind, as the window
+// thread gets them.
+bool TakeShownReading(HWND window, Corvane::ShownReading* reading) {
+    MSG message;
+    bool found = false;
+    while (::PeekMessageW(&message, window, Corvane::kReadingShownMessage,
+                          Corvane::kReadingShownMessage, PM_REMOVE)) {
+        *reading = Corvane::WindowReadout::ReadingOfMessage(message.wParam, message.lParam);
+        found = true;
+    }
+    return found;
+}
+
+struct RecordContents {
+    float cpu;
+    const char* nameA;
+    float a;
+    const char* nameB;
+    float b;
+};
+}  // namespace
+
+// The record's CPU and adapters x the "display_source" choice -> what the display gets,
+// the readout's value and its label, in Celsius and in Fahrenheit.
+TEST_F(RefreshTest, TheChosenSourceIsShown) {
+    using Corvane::DisplaySource;
+    using Corvane::ReadingKind;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::string unterminated(136, 'x');
+    const RecordContents both = {45.9f, "Radeon", 61.7f, "GeForce", 72.2f};
+    const RecordContents onlyB = {45.9f, "", 80.0f, "GeForce", nan};  // A absent, B no reading
+    const RecordContents longName = {50.0f, unterminated.c_str(), 250.0f, "", 99.0f};
+    const RecordContents noCpu = {0.0f, "Radeon", 55.5f, "GeForce", inf};
+    const int kNone = -1;  // nothing sent
+    const int kDashes = -2;  // nothing sent, the readout shows "--"
+    struct Case {
+        const char* name;
+        RecordContents record;
+        DisplaySource source;
+        int celsius;  // shown, or kNone / kDashes
+        int fahrenheit;
+        ReadingKind kind;
+    } cases[] = {
+        {"both, cpu", both, DisplaySource::kCpu, 45, 113, ReadingKind::kCpu},
+        {"both, gpu1", both, DisplaySource::kGpu1, 61, 141, ReadingKind::kAdapter},
+        {"both, gpu2", both, DisplaySource::kGpu2, 72, 161, ReadingKind::kAdapter},
+        {"both, hottest", both, DisplaySource::kHottest, 72, 161, ReadingKind::kHottest},
+        {"A absent, gpu1: the CPU", onlyB, DisplaySource::kGpu1, 45, 113, ReadingKind::kCpu},
+        {"B NaN, gpu2", onlyB, DisplaySource::kGpu2, kDashes, kDashes, ReadingKind::kAdapter},
+        {"absent and NaN left out, hottest", onlyB, DisplaySource::kHottest, 45, 113, ReadingKind::kHottest},
+        {"unterminated name, gpu1, capped", longName, DisplaySource::kGpu1, 199, 199, ReadingKind::kAdapter},
+        {"B absent, gpu2: the CPU", longName, DisplaySource::kGpu2, 50, 122, ReadingKind::kCpu},
+        {"no CPU reading, cpu", noCpu, DisplaySource::kCpu, kNone, kNone, ReadingKind::kCpu},
+        {"no CPU reading, gpu1", noCpu, DisplaySource::kGpu1, 55, 131, ReadingKind::kAdapter},
+        {"no CPU reading, infinite B, hottest", noCpu, DisplaySource::kHottest, 55, 131, ReadingKind::kHottest},
+    };
+    for (const Case& c : cases) {
+        for (const bool fahrenheit : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (fahrenheit ? ", F" : ", C"));
+            Prepare(c.record.cpu, fahrenheit);
+            m_record.SetAdapter(0, c.record.nameA, c.record.a);
+            m_record.SetAdapter(1, c.record.nameB, c.record.b);
+            m_link.SetDisplaySource(c.source);
+            // A pass before shows "--" once only: start each case from a number.
+            Corvane::ShownReading reading;
+            TakeShownReading(m_window, &reading);
+            const int shown = fahrenheit ? c.fahrenheit : c.celsius;
+            const bool fed = m_link.FeedDisplays();
+            if (shown == kNone) {
+                EXPECT_FALSE(fed);
+                EXPECT_TRUE(m_sim.ReportLines().empty());
+                continue;
+            }
+            EXPECT_TRUE(fed);
+            if (shown == kDashes) {
+                EXPECT_TRUE(m_sim.ReportLines().empty());
+                EXPECT_TRUE(std::isnan(Vela::Manager::GetCPUTemp()));
+            } else {
+                const char head[13] = {'0', '7', 'f', 'f', 'f', 'f', '0', char('0' + shown / 100),
+                                       '0', char('0' + shown / 10 % 10), '0', char('0' + shown % 10), 0};
+                EXPECT_EQ(m_sim.ReportLines(), (std::vector<std::string>{"send 0 65 " + ReportHex(head, 65)}));
+                EXPECT_EQ(Vela::Manager::GetCPUTemp(), static_cast<float>(shown));
+            }
+            ASSERT_TRUE(TakeShownReading(m_window, &reading)) << "the window was not told";
+            EXPECT_EQ(static_cast<int>(c.kind), static_cast<int>(reading.kind));
+            EXPECT_EQ(fahrenheit, reading.fahrenheit);
+            // The next case starts from a number again.
+            m_record.SetCpuTemperature(45.9f);
+            m_record.SetAdapter(0, "", 0.0f);
+            m_link.SetDisplaySource(DisplaySource::kCpu);
+            m_link.FeedDisplays();
+        }
+    }
+    m_link.SetDisplaySource(DisplaySource::kCpu);
+}
+
+// A chosen adapter that goes away: the CPU meanwhile, one trace line when that starts
+// and one when it ends, however many passes lie between.
+TEST_F(RefreshTest, AnAbsentAdapterIsStoodInForWithOneTraceLineEachWay) {
+    Prepare(45.9f, false);
+    m_record.SetAdapter(0, "Radeon", 70.0f);
+    m_record.SetAdapter(1, "", 0.0f);
+    m_link.SetDisplaySource(Corvane::DisplaySource::kGpu1);
+    ASSERT_TRUE(m_link.FeedDisplays());
+    m_record.SetAdapter(0, "", 70.0f);
+    for (int pass = 0; pass < 3; ++pass) ASSERT_TRUE(m_link.FeedDisplays());
+    m_record.SetAdapter(0, "Radeon", 70.0f);
+    for (int pass = 0; pass < 2; ++pass) ASSERT_TRUE(m_link.FeedDisplays());
+    m_link.SetDisplaySource(Corvane::DisplaySource::kCpu);
+
+    std::vector<std::string> reports;
+    for (const std::string& line : m_sim.ReportLines()) reports.push_back(line.substr(0, 22));
+    EXPECT_EQ(reports, (std::vector<std::string>{"send 0 65 07ffff000700", "send 0 65 07ffff000405",
+                                                 "send 0 65 07ffff000405", "send 0 65 07ffff000405",
+                                                 "send 0 65 07ffff000700", "send 0 65 07ffff000700"}));
+    std::vector<std::string> notes;
+    for (const std::string& message : TraceMessages(m_trace)) {
+        if (message.rfind("display_source", 0) == 0) notes.push_back(message);
+    }
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         "display_source gpu1: the adapter is absent, the CPU is shown instead",
+                         "display_source gpu1: the CPU no longer stands in for the adapter"}));
+}
+
+TEST(DisplaySource, TheSettingsWordsAndAnUnknownOne) {
+    using Corvane::DisplaySource;
+    const struct {
+        const wchar_t* text;
+        DisplaySource source;
+    } cases[] = {
+        {L"cpu", DisplaySource::kCpu},         {L"gpu1", DisplaySource::kGpu1},
+        {L"gpu2", DisplaySource::kGpu2},       {L"hottest", DisplaySource::kHottest},
+        {L"", DisplaySource::kCpu},            {L"abc", DisplaySource::kCpu},
+        {L"GPU1", DisplaySource::kCpu},        {L"gpu3", DisplaySource::kCpu},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(static_cast<int>(c.source), static_cast<int>(Corvane::ParseDisplaySource(c.text)));
+    }
+    for (int i = 0; i < 4; ++i) {
+        const auto source = static_cast<DisplaySource>(i);
+        EXPECT_EQ(i, static_cast<int>(Corvane::ParseDisplaySource(Corvane::DisplaySourceText(source))));
+    }
+}
+
+// A name that fills its field without a terminator is read up to the field's end: the
+// bytes behind it (the adapter's temperature, adapter B's name) are not part of it.
+TEST(SensorRecordAdapters, ANameIsReadWithinItsField) {
+    DeviceTest::SensorRecordWriter writer;
+    HANDLE mapping = nullptr;
+    const Corvane::SensorRecord* record = nullptr;
+    ASSERT_TRUE(Corvane::OpenSensorMapping(&mapping, &record));
+    writer.SetAdapter(0, std::string(150, 'x'), 1.5f);
+    writer.SetAdapter(1, "GeForce", 2.0f);
+    EXPECT_EQ(std::string(136, 'x'), Corvane::AdapterName(record, 0));
+    EXPECT_TRUE(Corvane::IsAdapterPresent(record, 0));
+    EXPECT_EQ("GeForce", Corvane::AdapterName(record, 1));
+    EXPECT_EQ(1.5f, Corvane::LoadAdapterTemperature(record, 0));
+    writer.SetAdapter(1, "", 2.0f);
+    EXPECT_FALSE(Corvane::IsAdapterPresent(record, 1));
+    EXPECT_EQ("", Corvane::AdapterName(record, 1));
+    writer.SetAdapter(0, "", 0.0f);
+    ::UnmapViewOfFile(record);
+    ::CloseHandle(mapping);
+}
