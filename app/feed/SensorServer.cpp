@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "base/Text.h"
 #include "shell/Paths.h"
+#include "shell/TraceLog.h"
 
 namespace Corvane {
 namespace {
@@ -23,7 +25,11 @@ void ErrorLine(const wchar_t* text) {
 
 using RtlGetNtVersionNumbersFn = void(WINAPI*)(DWORD*, DWORD*, DWORD*);
 
+std::atomic<bool> g_missing{false};
+
 }  // namespace
+
+bool SensorServerMissing() { return g_missing.load(); }
 
 bool IsWindows10OrLater() {
     HMODULE ntdll = ::LoadLibraryW(L"ntdll.dll");
@@ -66,8 +72,14 @@ Base::UniqueHandle StartSensorServer() {
     PROCESS_INFORMATION info = {};
     if (!::CreateProcessW(path, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                           &info)) {
+        const DWORD error = ::GetLastError();
+        if (!g_missing.exchange(true)) {
+            TraceLog(kTraceWarn, "sensor server could not be started from %ls (error %lu); no temperatures",
+                     path, static_cast<unsigned long>(error));
+        }
         return Base::UniqueHandle();
     }
+    if (g_missing.exchange(false)) TraceLog(kTraceInfo, "sensor server started from %ls", path);
     Base::UniqueHandle thread(info.hThread);  // not needed: closed on return
     return Base::UniqueHandle(info.hProcess);
 }
@@ -77,7 +89,9 @@ void LaunchSensorServer() { StartSensorServer(); }
 SensorWatch::SensorWatch(Launcher launch) : m_launch(std::move(launch)) {}
 
 bool SensorWatch::Tick(const SensorRecord* record) {
-    if (record != nullptr && !IsServerPublishing(record)) m_launch();
+    // A server that could not be started is tried again on each tick too: it may have been
+    // put in place since.
+    if ((record != nullptr && !IsServerPublishing(record)) || SensorServerMissing()) m_launch();
     return m_ticks++ <= 10;
 }
 

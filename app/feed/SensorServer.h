@@ -24,11 +24,19 @@ bool IsWindows10OrLater();
 // "<module dir>\FennickWin7\"; keeps no handle. Failures are silent.
 void LaunchSensorServer();
 
-// The same start, handing back the server's process handle (null when it failed).
+// The same start, handing back the server's process handle (null when it failed). A
+// failed start makes the server missing and writes one Warn line naming the path tried; the
+// next start that succeeds ends that (one Info line) and the next failure warns again.
 Base::UniqueHandle StartSensorServer();
 
+// True from a start of the server that failed (the package carries no server, or Windows
+// refused it) until one that succeeds: the user is told so (the tray tip, the window).
+// Any thread.
+bool SensorServerMissing();
+
 // The watch of timer 300. Each tick launches the server while the record shows it
-// silent; after the twelfth tick the timer is to be killed.
+// silent or while the server is missing (SensorServerMissing); after the twelfth tick the
+// timer is to be killed.
 //
 // A tick that comes before the record is mapped does not read it: it launches nothing
 // (a server that is not yet mapped is not known to be silent, and another copy cannot

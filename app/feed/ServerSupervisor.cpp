@@ -28,6 +28,7 @@ void ServerSupervisor::Launch() {
     m_startedAt = m_clock();
     m_deathCounted = false;
     m_running.store(static_cast<bool>(m_process));
+    m_startedOnce = static_cast<bool>(m_process);
     if (m_process && !::RegisterWaitForSingleObject(&m_wait, m_process.get(), &OnProcessEnded, this,
                                                     INFINITE, WT_EXECUTEONLYONCE)) {
         m_wait = nullptr;  // then the watch ticks notice the end
@@ -35,8 +36,11 @@ void ServerSupervisor::Launch() {
 }
 
 void ServerSupervisor::StartNow() {
-    TraceLog(kTraceWarn, "sensor server ended %llu ms after its start; started again",
-             static_cast<unsigned long long>(m_endedAt - m_startedAt));
+    // A server that could not be started did not end: the start's own line said so.
+    if (m_startedOnce) {
+        TraceLog(kTraceWarn, "sensor server ended %llu ms after its start; started again",
+                 static_cast<unsigned long long>(m_endedAt - m_startedAt));
+    }
     Launch();
 }
 

@@ -68,6 +68,7 @@ private:
     ULONGLONG m_endedAt = 0;         // when its end was noticed
     ULONGLONG m_pauseMs = 0;         // of the current series of short lives; 0 outside one
     bool m_deathCounted = false;     // the end of m_process has been counted
+    bool m_startedOnce = false;      // m_process is a server that did start
     std::atomic<bool> m_running{true};
 };
 

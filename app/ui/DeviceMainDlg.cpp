@@ -174,8 +174,7 @@ int DeviceMainDlg::OnLButtonUp(UINT keys, Vela::CPoint point) {
 void DeviceMainDlg::InitTrayIcon() {
     // A second instance recognises this window by the product-name property.
     ::SetPropW(GetSafeHwnd(), kProductName, reinterpret_cast<HANDLE>(1));
-    m_trayIcon.SetTip(TrayTipText(m_shown));
-    UpdateTrayPicture();
+    OnReadingShown(m_shown);  // the tip, the label and the picture before the icon is added
     InstallTrayIcon();
     SetIcon(107);
     TrayIcon::AcceptTaskbarCreated(GetSafeHwnd());
@@ -244,11 +243,13 @@ bool DeviceMainDlg::OnMenuCommand(UINT id) {
 // Each tells the shell or repaints only when what it shows changes.
 void DeviceMainDlg::OnReadingShown(const ShownReading& reading) {
     m_shown = reading;
+    const bool missing = SensorServerMissing();
+    m_shownMissing = missing;
     if (auto* label = static_cast<Vela::MText*>(m_sourceLabel)) {
-        const wchar_t* text = ReadingLabel(reading.kind);
+        const wchar_t* text = missing ? kNoSensorText : ReadingLabel(reading.kind);
         if (label->GetTitle() != text) label->SetTitle(text);
     }
-    m_trayIcon.SetTip(TrayTipText(reading));
+    m_trayIcon.SetTip(TrayTipText(reading, missing));
     UpdateTrayPicture();
 }
 
@@ -335,9 +336,11 @@ void DeviceMainDlg::OnTimer(UINT_PTR id) {
 void DeviceMainDlg::OnSensorTimer() {
     if (m_watching) {
         m_watching = m_sensorWatch.Tick(m_link.Record());
-        return;
+    } else {
+        m_server.Supervise();
     }
-    m_server.Supervise();
+    // A server found or lost shows at once, also while no reading comes.
+    if (SensorServerMissing() != m_shownMissing) OnReadingShown(m_shown);
 }
 
 // After a wake from sleep the displays are connected afresh, the server is made to run

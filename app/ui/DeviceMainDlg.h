@@ -84,6 +84,7 @@ private:
     DisplaySource m_source = DisplaySource::kCpu;  // "display_source"
     bool m_trayDigits = false;                     // "tray_digits"
     ShownReading m_shown;          // the last reading the worker posted (value NaN: none yet)
+    bool m_shownMissing = false;   // the tip and the label say the sensor server is missing
     std::wstring m_trayDigitsText;  // what the drawn tray icon shows; empty: none drawn
     Vela::MControl* m_closePicture = nullptr;  // not owned: the paint manager owns it
     Vela::MControl* m_sourceLabel = nullptr;   // not owned: the paint manager owns it

@@ -35,7 +35,8 @@ const wchar_t* ReadingLabel(ReadingKind kind) {
     }
 }
 
-std::wstring TrayTipText(const ShownReading& reading) {
+std::wstring TrayTipText(const ShownReading& reading, bool serverMissing) {
+    if (serverMissing) return std::wstring(kProductName) + L" - sensor server missing";
     std::wstring tip = std::wstring(kProductName) + L" - " + ReadingLabel(reading.kind) + L" ";
     tip += std::isnan(reading.value) ? std::wstring(L"--")
                                      : std::to_wstring(static_cast<int>(reading.value));

@@ -40,7 +40,11 @@ private:
 // "CPU", "GPU" or "MAX": what the number is.
 const wchar_t* ReadingLabel(ReadingKind kind);
 
-// "Halvex - CPU 52 °C", "Halvex - GPU 120 °F", "Halvex - CPU -- °C" without a reading.
-std::wstring TrayTipText(const ShownReading& reading);
+// "Halvex - CPU 52 °C", "Halvex - GPU 120 °F", "Halvex - CPU -- °C" without a reading;
+// "Halvex - sensor server missing" while the server cannot be started.
+std::wstring TrayTipText(const ShownReading& reading, bool serverMissing = false);
+
+// Under the number while the sensor server cannot be started, in place of the label.
+inline constexpr wchar_t kNoSensorText[] = L"no sensor";
 
 }  // namespace Corvane

@@ -618,3 +618,42 @@ TEST_F(TrayIconTest, WithTrayDigitsTheIconShowsTheNumber) {
     ::DestroyIcon(skin);
     EXPECT_TRUE(WaitUntil([] { return TestSupport::StoredSetting(L"tray_digits") == L"0"; }, kLimitMs));
 }
+
+// The package as built here carries no sensor server. Run so (the installed layout, from a
+// folder of its own without the server's folders), the tip says the server is missing and
+// the trace names the path tried, once; a server put in place later is found by a later
+// attempt, and the tip tells temperatures again.
+TEST_F(TrayIconTest, WithoutASensorServerTheTipSaysSoUntilOneIsFound) {
+    const std::wstring folder = m_scratch.path() + L"program\\";
+    ASSERT_TRUE(TestSupport::CopyTree(TestSupport::OutDir(), folder, {L"Fennick", L"FennickWin7"}));
+    ASSERT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((folder + L"Fennick").c_str()));
+    ::DeleteFileW(TestSupport::TraceFile().c_str());
+    const auto tipSays = [&](const std::wstring& text) {
+        const std::vector<IconCall> calls = m_shell.Calls();
+        return !calls.empty() && calls.back().tip == text;
+    };
+    const auto traceLines = [](const char* text) {
+        size_t count = 0;
+        for (const std::string& line : TestSupport::ReadLines(TestSupport::TraceFile())) {
+            if (line.find(text) != std::string::npos) ++count;
+        }
+        return count;
+    };
+    ASSERT_TRUE(m_corvane.Start(L"\"" + folder + L"Corvane.exe\"", folder, m_shell.Desktop()));
+    const std::wstring missing = L"Halvex - sensor server missing";
+    ASSERT_TRUE(WaitUntil([&] { return tipSays(missing); }, kLimitMs)) << Describe(m_shell.Calls(), 0);
+    // A watch tick later (the program tries again on each) the server is still missing, and
+    // the trace has said so once.
+    ::Sleep(5000 + 1000);
+    EXPECT_TRUE(tipSays(missing));
+    EXPECT_EQ(1u, traceLines("sensor server could not be started from")) << TestSupport::ReadAll(TestSupport::TraceFile());
+    EXPECT_EQ(1u, traceLines("\\Fennick\\SentrelServer.exe")) << "the path tried is named";
+
+    // The maker's server (the stand-in) where the program looks: the next attempt finds it.
+    for (const wchar_t* server : {L"Fennick", L"FennickWin7"}) {
+        ASSERT_TRUE(TestSupport::CopyTree(TestSupport::LayoutDir() + server, folder + server));
+    }
+    EXPECT_TRUE(WaitUntil([&] { return tipSays(kTipWithoutReading); }, 2 * kLimitMs))
+        << Describe(m_shell.Calls(), 0);
+    EXPECT_EQ(1u, traceLines("sensor server started from"));
+}

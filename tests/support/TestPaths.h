@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace TestSupport {
 
@@ -26,5 +27,10 @@ private:
 
 // Removes a folder and everything below it.
 void RemoveTree(const std::wstring& path);
+
+// Copies the folder from and everything below it into the folder to (made as needed),
+// leaving out the entries of from's top level that skip names. False when a copy failed.
+bool CopyTree(const std::wstring& from, const std::wstring& to,
+              const std::vector<std::wstring>& skip = {});
 
 }  // namespace TestSupport
