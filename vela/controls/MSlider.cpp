@@ -7,7 +7,14 @@
 namespace Vela {
 
 MSlider::MSlider(MObject* parent, unsigned id, CRect rect, int visible, int enabled)
-    : MControlFont(parent, id, rect, nullptr, visible, enabled, 1) {
+    : MSlider(parent, id, rect, visible, enabled, 16, 16, 0) {}
+
+MSlider::MSlider(MObject* parent, unsigned id, CRect rect, int visible, int enabled,
+                 int thumbWidth, int thumbHeight, int readout)
+    : MControlFont(parent, id, rect, nullptr, visible, enabled, 1),
+      m_thumbWidth(thumbWidth),
+      m_thumbHeight(thumbHeight),
+      m_readout(readout) {
     m_hAlign = 1;
     m_vAlign = 4;
     PlaceThumb();
@@ -17,7 +24,7 @@ MSlider::~MSlider() = default;
 
 // --- Value -----------------------------------------------------------------------------------
 
-int MSlider::TrackLength() const { return m_rect.Width() - m_thumbWidth; }
+int MSlider::TrackLength() const { return m_rect.Width() - m_thumbWidth - m_readout; }
 
 void MSlider::PlaceThumb() {
     const int t = SliderScale::Offset(TrackLength(), m_value, m_minimum, m_maximum);

@@ -17,64 +17,9 @@ const Gdiplus::ARGB kInk = 0xFF6F6F6F;
 }  // namespace
 
 MSlider2::MSlider2(MObject* parent, unsigned id, CRect rect, int visible, int enabled)
-    : MControlFont(parent, id, rect, nullptr, visible, enabled, 1) {
-    m_hAlign = 1;
-    m_vAlign = 4;
-    PlaceThumb();
-}
+    : MSlider(parent, id, rect, visible, enabled, 2, 8, kReadout) {}
 
 MSlider2::~MSlider2() = default;
-
-// --- Value -----------------------------------------------------------------------------------
-
-int MSlider2::TrackLength() const { return m_rect.Width() - m_thumbWidth - kReadout; }
-
-void MSlider2::PlaceThumb() {
-    const int t = SliderScale::Offset(TrackLength(), m_value, m_minimum, m_maximum);
-    m_thumbRect = CRect(m_rect.left + t, m_rect.top, m_rect.left + t + m_thumbWidth,
-                        m_rect.top + m_thumbHeight);
-}
-
-bool MSlider2::TakeValue(int v) {
-    if (v == m_value) return false;
-    m_value = v;
-    PlaceThumb();
-    return true;
-}
-
-int MSlider2::SetProgress(int value) {
-    int v = value;
-    if (SliderScale::Accept(v, m_minimum, m_maximum) && v != m_value) {
-        m_value = v;
-        SetControlRect(m_rect);
-        UpdateControl(1, 0);
-    }
-    return m_value;
-}
-
-int MSlider2::GetProgress() const { return m_value; }
-void MSlider2::SetMaxProgress(int maximum) { m_maximum = maximum; }
-int MSlider2::GetMaxProgress() const { return m_maximum; }
-void MSlider2::SetMinProgress(int minimum) { m_minimum = minimum; }
-int MSlider2::GetMinProgress() const { return m_minimum; }
-void MSlider2::SetShowText(int show) { m_showText = show; }
-void MSlider2::SetScale(int scale) { m_scale = scale; }
-int MSlider2::GetThumbState() const { return m_thumbState; }
-CRect MSlider2::GetThumbRect() const { return m_thumbRect; }
-
-int MSlider2::MoveThumbPos(CPoint point) {
-    const int v =
-        SliderScale::ValueAt(point.x - m_rect.left, TrackLength(), m_minimum, m_maximum);
-    if (!TakeValue(v)) return m_value;
-    UpdateControl(1, 0);
-    SendMessageW(Notify::kPosition, static_cast<unsigned>(v), 0);  // last
-    return v;
-}
-
-void MSlider2::SetControlRect(CRect rect) {
-    m_rect = rect;
-    PlaceThumb();
-}
 
 // --- Mouse -----------------------------------------------------------------------------------
 
@@ -100,32 +45,7 @@ int MSlider2::OnControlLButtonDown(unsigned, CPoint point) {
     return changed ? 1 : 0;
 }
 
-int MSlider2::OnControlLButtonUp(unsigned, CPoint point) {
-    if (!m_enabled) return 0;
-    const int state = m_thumbRect.PtInRect(point) ? ThumbHover : ThumbNormal;
-    const bool changed = state != m_thumbState;
-    m_thumbState = state;
-    if (changed) UpdateControl(1, 0);
-    SendMessageW(Notify::kChoose, static_cast<unsigned>(m_value), 0);  // last
-    return changed ? 1 : 0;
-}
-
-int MSlider2::OnControlScroll(int, unsigned direction, CPoint) {
-    const int v = SliderScale::Limit(direction == 1 ? m_value - 1 : m_value + 1, m_minimum,
-                                     m_maximum);
-    const int before = m_value;
-    if (m_maximum >= m_minimum && v != before && SetProgress(v) != before) {
-        SendMessageW(Notify::kChoose, static_cast<unsigned>(m_value), 0);  // last
-    }
-    return 1;
-}
-
 // --- Painting --------------------------------------------------------------------------------
-
-int MSlider2::DrawControl(HDC& target, CRect) {
-    return SlotCache::Draw(*this, target, 1, 0,
-                           [this](HDC cache, int, CRect slot) { PaintSlider(cache, slot); });
-}
 
 void MSlider2::PaintSlider(HDC cache, CRect slot) {
     const int w = slot.Width(), h = slot.Height();

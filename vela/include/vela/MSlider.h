@@ -66,22 +66,32 @@ public:
     int GetThumbState() const;
     CRect GetThumbRect() const;
 
-private:
+protected:
+    // A slider whose thumb is thumbWidth x thumbHeight and whose right readout pixels hold
+    // no track (MSlider2's percentage).
+    MSlider(MObject* parent, unsigned id, CRect rect, int visible, int enabled, int thumbWidth,
+            int thumbHeight, int readout);
+    // L: the width less the thumb and the readout.
     int TrackLength() const;
     // Stores v when it differs and places the thumb; whether it changed.
     bool TakeValue(int v);
-    void PlaceThumb();
-    void PaintSlider(HDC cache, CRect slot);
+    // The slot's picture: track, filled part and thumb.
+    virtual void PaintSlider(HDC cache, CRect slot);
 
     int m_thumbState = ThumbNormal;
     int m_value = 0;
     int m_minimum = 0;
     int m_maximum = 100;
-    int m_thumbWidth = 16;
-    int m_thumbHeight = 16;
+    int m_thumbWidth;
+    int m_thumbHeight;
     int m_scale = 1;
     CRect m_thumbRect;  // window client coordinates
     int m_showText = 1;
+
+private:
+    void PlaceThumb();
+
+    int m_readout = 0;  // the right end without track
     Gdiplus::Image* m_thumbImage = nullptr;  // not owned: the paint manager's image registry
     int m_thumbFrameWidth = 0;
     int m_thumbFrameHeight = 0;
