@@ -15,6 +15,7 @@
 #include "vela/MPicture.h"
 #include "vela/MenuItem.h"
 #include "vela/MText.h"
+#include "vela/MListBox.h"
 
 namespace Vela {
 namespace {
@@ -65,6 +66,10 @@ const FactoryRow kFactory[] = {
     {L"MenuItem", kBoth,
      [](MObject* p, unsigned id, CRect r, const wchar_t* text, int a, int) -> MControl* {
          return new MenuItem(p, id, r, text, a, 1);
+     }},
+    {L"MListBox", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int) -> MControl* {
+         return new MListBox(p, id, r, a);
      }},
 };
 
