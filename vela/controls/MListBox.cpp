@@ -278,17 +278,7 @@ void MListBox::SetControlRect(CRect rect) {
 }
 
 void MListBox::UpdateScrollBar() {
-    CScrollVertical* bar = m_bar;
-    const int content = ContentHeight();
-    const int show = m_rect.Height() < content ? 1 : 0;
-    if (bar->IsVisible() != show) {
-        bar->SetVisible(show, 0);
-        bar->UpdateControl(1, 1);  // shown or hidden: its place is painted again
-        m_rows->Forget();          // the rows' width changed
-    }
-    bar->SetScrollMaxRange(content);
-    // Fewer rows than before: the position stays within the new range.
-    if (bar->GetScrollCurrentPos() > content) bar->SetScrollCurrentPos(content);
+    if (FitBarToRows(*m_bar, ContentHeight(), m_rect.Height())) m_rows->Forget();  // new width
 }
 
 // --- Painting --------------------------------------------------------------------------------

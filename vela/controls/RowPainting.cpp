@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vela/CScrollVertical.h"
+
 namespace Vela {
 namespace {
 
@@ -10,6 +12,18 @@ const uint64_t kHashStart = 14695981039346656037ull;
 uint64_t Mix(uint64_t hash, uint32_t word) { return (hash ^ word) * 1099511628211ull; }
 
 }  // namespace
+
+bool FitBarToRows(CScrollVertical& bar, int content, int height) {
+    const int show = height < content ? 1 : 0;
+    const bool changed = bar.IsVisible() != show;
+    if (changed) {
+        bar.SetVisible(show, 0);
+        bar.UpdateControl(1, 1);  // shown or hidden: its place is painted again
+    }
+    bar.SetScrollMaxRange(content);
+    if (bar.GetScrollCurrentPos() > content) bar.SetScrollCurrentPos(content);
+    return changed;
+}
 
 RowView RowView::Measure(int count, int rowHeight, int height, int position, int range) {
     RowView view;

@@ -1,6 +1,7 @@
 // What the scrolling lists (MListBox, the combo box's drop-down CComboBoxList) share when
 // they draw rows of equal height:
 //   RowView    which rows a paint shows and where, from the list's bar
+//   FitBarToRows  the vertical bar after the rows changed
 //   RowCanvas  the rendering of the rows in view, kept from paint to paint: a scroll moves
 //              the rows it already holds and draws only those that came into view
 #pragma once
@@ -17,6 +18,14 @@
 #include "vela/Geometry.h"
 
 namespace Vela {
+
+class CScrollVertical;
+
+// The list's vertical bar after its rows changed: shown only while content (the rows'
+// height) is taller than height (a change is painted), its range the content height (an
+// automatic page recomputed), its position kept within the range. True when it was shown or
+// hidden.
+bool FitBarToRows(CScrollVertical& bar, int content, int height);
 
 // The rows of a list of count rows of rowHeight pixels shown in height pixels, scrolled by
 // the bar's position of range: the scroll offset s = (rowHeight x count - height) x position

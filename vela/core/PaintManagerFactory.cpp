@@ -16,6 +16,8 @@
 #include "vela/MenuItem.h"
 #include "vela/MText.h"
 #include "vela/MListBox.h"
+#include "vela/MComboBox.h"
+#include "vela/CComboBoxList.h"
 
 namespace Vela {
 namespace {
@@ -70,6 +72,15 @@ const FactoryRow kFactory[] = {
     {L"MListBox", kBoth,
      [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int) -> MControl* {
          return new MListBox(p, id, r, a);
+     }},
+    {L"MComboBox", kBoth,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int b) -> MControl* {
+         return new MComboBox(p, id, r, a, b);
+     }},
+    // The combo box's drop-down list: the paint manager's factory only, always enabled.
+    {L"CComboBoxList", kManagerFactory,
+     [](MObject* p, unsigned id, CRect r, const wchar_t*, int a, int) -> MControl* {
+         return new CComboBoxList(p, id, r, a, 1);
      }},
 };
 
