@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from imagefiles import convert, png_out, write_ico  # noqa: E402
 from menu_art import menu_art  # noqa: E402
 from companion_art import companion_art  # noqa: E402
+from list_art import list_art  # noqa: E402
 
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 FONT = os.path.join(FONT_DIR, "DejaVuSans.ttf")
@@ -302,6 +303,7 @@ def main():
         gallery_art(sys.argv[3])
         menu_art(sys.argv[3])
         companion_art(sys.argv[3])
+        list_art(sys.argv[3])
 
 
 if __name__ == "__main__":
