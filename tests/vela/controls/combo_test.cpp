@@ -40,6 +40,7 @@ protected:
 struct Scene {
     Scene(int items, int left = 200, int top = 200)
         : window(CRect(left, top, left + 260, top + 60)) {
+        top_.forwardUpdates = &window.manager;
         combo = window.Add(new Vela::MComboBox(&top_, 7, kField, 1, 1));
         for (int i = 0; i < items; ++i) {
             combo->AddItem((L"Item " + std::to_wstring(i)).c_str(), 100 + i, L"", 0xFF000000);

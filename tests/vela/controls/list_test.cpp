@@ -56,6 +56,7 @@ std::unique_ptr<SkinFiles> ListTest::s_skins;
 struct Scene {
     explicit Scene(int items, CRect place = kPlace)
         : window(CRect(100, 100, 100 + kWidth, 100 + kHeight)) {
+        top.forwardUpdates = &window.manager;  // as a dialog, the list's parent, would
         list = window.Add(new Vela::MListBox(&top, 7, place, 1));
         for (int i = 0; i < items; ++i) list->AddString((L"Item " + std::to_wstring(i)).c_str(), i);
     }
