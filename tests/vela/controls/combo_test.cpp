@@ -1,7 +1,9 @@
 // The combo box and its drop-down in a window painted by its paint manager: the deletions
 // and the selection they leave, a choice the items no longer hold, the drop-down's place
 // (below the field, above it at the bottom of the work area, inside it sideways) and size,
-// the factory's names, and no drop-down outliving its combo box.
+// the factory's names, and no drop-down outliving its combo box. Near the bottom of a
+// 1024 x 768 desktop (a Wine desktop of that size, on which this program runs itself again)
+// the drop-down opens above the field.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "vela/CComboBoxList.h"
 #include "vela/CComboBoxWnd.h"
 #include "vela/CScrollVertical.h"
@@ -29,6 +32,9 @@ using VelaTest::Recorder;
 namespace {
 
 const CRect kField(10, 10, 210, 40);
+const wchar_t kDesktopChild[] = L"VELA_COMBO_DESKTOP_CHILD";
+// The exit code of the run on the small desktop when all its checks held.
+const DWORD kDesktopPassed = 42;
 
 class ComboTest : public ::testing::Test {
 protected:
@@ -230,4 +236,40 @@ TEST_F(ComboTest, TheFactoryKnowsTheComboBoxAndTheManagerItsList) {
         panel.CreateControl(3, &panel, L"MComboBox", 11, kField, nullptr, 1, 1));
     EXPECT_NE(nullptr, dynamic_cast<Vela::MComboBox*>(fromPanel.get()));
     EXPECT_EQ(nullptr, panel.CreateControl(3, &panel, L"CComboBoxList", 12, kField, nullptr, 1, 1));
+}
+
+// The part of the test below that runs on the 1024 x 768 desktop.
+TEST_F(ComboTest, OnTheSmallDesktopNearItsBottom) {
+    if (::GetEnvironmentVariableW(kDesktopChild, nullptr, 0) == 0) {
+        GTEST_SKIP() << "run on a desktop of its own by NearTheBottomOfA1024x768Desktop...";
+    }
+    ASSERT_EQ(1024, ::GetSystemMetrics(SM_CXSCREEN));
+    ASSERT_EQ(768, ::GetSystemMetrics(SM_CYSCREEN));
+    RECT work = {};
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    Scene scene(8, 300, work.bottom - 60);
+    scene.Open();
+    ASSERT_NE(nullptr, scene.Popup());
+    RECT popup = {};
+    ::GetWindowRect(scene.Popup(), &popup);
+    const CRect field = scene.FieldOnScreen();
+    EXPECT_EQ(field.top - 2, popup.bottom);
+    EXPECT_EQ(5 * Vela::Manager::GetScaleValue(30) + 12, popup.bottom - popup.top);
+    EXPECT_EQ(field.left, popup.left);
+    if (!HasFailure()) ::ExitProcess(kDesktopPassed);
+}
+
+TEST_F(ComboTest, NearTheBottomOfA1024x768DesktopTheDropDownOpensAbove) {
+    if (::GetEnvironmentVariableW(kDesktopChild, nullptr, 0) != 0) GTEST_SKIP();
+    wchar_t self[MAX_PATH] = {};
+    ASSERT_GT(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    ::SetEnvironmentVariableW(kDesktopChild, L"1");  // inherited by the child only
+    TestSupport::ChildProcess child;
+    const bool started = child.Start(std::wstring(L"\"") + self +
+                                         L"\" --gtest_filter=ComboTest.OnTheSmallDesktopNearItsBottom",
+                                     L"", TestSupport::ScreenDesktop(1024, 768));
+    ::SetEnvironmentVariableW(kDesktopChild, nullptr);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(child.Wait(120000));
+    EXPECT_EQ(kDesktopPassed, child.ExitCode());
 }
