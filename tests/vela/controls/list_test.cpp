@@ -370,3 +370,44 @@ TEST_F(ListTest, NoEditorOutlivesItsListOrHost) {
         EXPECT_EQ(notes, scene.top.notes.size());  // no kEditEnd from a dying list
     }
 }
+
+TEST_F(ListTest, TheEditorTakesTheListsColoursAndEnterStoresItsText) {
+    Scene scene(4);
+    Vela::MListBox& list = *scene.list;
+    list.SetTextColor(Gdiplus::Color(0xFF203040));
+    scene.Paint();
+    list.EnableShowEdit(1);
+    list.SetCurSel(2);
+    list.ShowEdit();
+    const HWND edit = list.GetEditWindow();
+    ASSERT_NE(nullptr, edit);
+    EXPECT_EQ(edit, ::GetFocus());
+    EXPECT_EQ(L"Item 2", [&] {
+        wchar_t text[32] = {};
+        ::GetWindowTextW(edit, text, 32);
+        return std::wstring(text);
+    }());
+
+    // The edit's colour message reaches the host, whose paint manager hands it back to the
+    // edit (+0x2000): the list's text colour on the editor's own background.
+    TestSupport::Canvas canvas(8, 8);
+    const LRESULT brush = ::SendMessageW(scene.window.GetSafeHwnd(), WM_CTLCOLOREDIT,
+                                         reinterpret_cast<WPARAM>(canvas.dc()),
+                                         reinterpret_cast<LPARAM>(edit));
+    ASSERT_NE(0, brush);
+    LOGBRUSH fill = {};
+    ASSERT_NE(0, ::GetObjectW(reinterpret_cast<HBRUSH>(brush), sizeof(fill), &fill));
+    EXPECT_EQ(RGB(0xF7, 0xF8, 0xF8), fill.lbColor);  // GDI 0xF8F8F7
+    EXPECT_EQ(RGB(0x20, 0x30, 0x40), ::GetTextColor(canvas.dc()));
+
+    // Typed text, then Enter: the list loses the focus, the edit ends and stores it.
+    ::SetWindowTextW(edit, L"Renamed");
+    ::SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(::IsWindowVisible(edit));
+    EXPECT_EQ(-1, list.GetEditIndex());
+    EXPECT_EQ(L"Renamed", list.GetItemText(2));
+    ASSERT_FALSE(scene.top.notes.empty());
+    const Recorder::Note& last = scene.top.notes.back();
+    EXPECT_EQ(Vela::Notify::kEditEnd, last.code);
+    EXPECT_EQ(2, last.lParam);
+}
