@@ -1,10 +1,19 @@
 // Text and lists: edit boxes - a name with a placeholder, a password shown as dots, a number
 // of at most three digits, a note over several lines and a search box whose icon clears it.
 // Light text on the native edit's dark background while typing, as in the frame around it.
-// The right part of the page is left for the lists.
+// On the right a list of 1,000 items with icons on a light panel, edited in place by a
+// double click, and a combo box of eight items whose drop-down opens below it.
+#include <memory>
+#include <string>
+
 #include "GalleryDialog.h"
 #include "Page.h"
+#include "vela/CArea.h"
+#include "vela/MComboBox.h"
 #include "vela/MEdit.h"
+#include "vela/MImageList.h"
+#include "vela/MListBox.h"
+#include "vela/Manager.h"
 #include "vela/MText.h"
 #include "vela/Notify.h"
 
@@ -42,6 +51,56 @@ public:
         Vela::MEdit* search =
             Edit(dialog, id++, Vela::CRect(left, top, left + kWidth, top + 32), L"Search");
         search->SetIconImage(L"img_edit_search.png", 4);
+
+        {
+            const int left = area.right - 300, top = area.top + 8;  // the column, 300 wide
+            const int width = 296;
+
+            // The list: 1,000 items on a light panel in dark text, each with one of four
+            // icons, edited in place by a double click (its editor draws the list's text
+            // colour on 0xF8F8F7).
+            const Vela::CRect panelRect(left, top, left + width, top + 248);
+            auto* panel = static_cast<Vela::CArea*>(
+                dialog.CreateArea(L"CArea", id++, panelRect, L"", 1, 1));
+            panel->SetTransparent(0, 0, RGB(0xF1, 0xF3, 0xF6));  // opaque, light
+            panel->SetFrame(1, Gdiplus::Color(0xFFB8C0CC), 1);
+            controls.push_back(panel);
+
+            m_icons = std::make_unique<Vela::MImageList>();
+            for (int i = 0; i < 4; ++i) {
+                const std::wstring path = Vela::Manager::GetSkinFolder() + L"img_list_icon" +
+                                          std::to_wstring(i + 1) + L".png";
+                m_icons->AddImage(path.c_str(), i, 1);  // one frame each, ids 0 .. 3
+            }
+            m_icons->SetDrawImgSize(20, 20);
+
+            auto* list = static_cast<Vela::MListBox*>(dialog.CreateControl(
+                L"MListBox", id++,
+                Vela::CRect(panelRect.left + 1, panelRect.top + 4, panelRect.right - 1,
+                            panelRect.bottom - 4),
+                L"", 1, 1));
+            list->SetImage(L"img_list.png", 4);  // frame 1 frames the editor
+            list->SetImageList(m_icons.get());
+            list->SetTextColor(Gdiplus::Color(0xFF1E2631));  // dark text, the editor's too
+            list->EnableShowEdit(1);
+            for (int i = 0; i < 1000; ++i) {
+                list->AddString((L"Item " + std::to_wstring(i)).c_str(), i, i % 4);
+            }
+            controls.push_back(list);
+
+            // The combo box of eight items under it; its drop-down opens below it.
+            auto* combo = static_cast<Vela::MComboBox*>(dialog.CreateControl(
+                L"MComboBox", id++, Vela::CRect(left, top + 262, left + width, top + 292), L"",
+                1, 1));
+            combo->SetImage(L"img_combo.png", 4);       // its arrow in the right 32 pixels
+            combo->SetBackImage(L"img_combo_popup.png");  // the drop-down, nine parts (6)
+            const wchar_t* const choices[] = {L"Celsius",  L"Fahrenheit", L"Kelvin",
+                                              L"Rankine",  L"Delisle",    L"Newton",
+                                              L"Réaumur",  L"Rømer"};
+            for (int i = 0; i < 8; ++i) combo->AddItem(choices[i], i, L"", 0xFF000000);
+            combo->SetCurSel(0);
+            controls.push_back(combo);
+        }
     }
 
     // The search icon's release clears the search box.
@@ -72,6 +131,8 @@ private:
     }
 
     unsigned m_search = 0;
+
+    std::unique_ptr<Vela::MImageList> m_icons;  // owned: the list's icons, as long as the page
 };
 
 const PageRegistration<TextPage> kRegistration(L"text", L"Text and lists");

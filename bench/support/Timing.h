@@ -3,9 +3,11 @@
 //   Samples  measured values with their median (the middle one of the sorted values, the
 //            upper one of an even count), mean, least, greatest and nearest-rank percentile
 //   Time     the milliseconds of each of a number of runs of work, after an untimed prepare
+//   PrivateBytes  the process's private memory now
 #pragma once
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +84,16 @@ Samples Time(int runs, Prepare prepare, Work work) {
 template <class Work>
 Samples Time(int runs, Work work) {
     return Time(runs, [] {}, work);
+}
+
+// The process's private commit in bytes. Wine leaves PrivateUsage at 0; its page-file usage
+// is the private commit.
+inline SIZE_T PrivateBytes() {
+    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    counters.cb = sizeof(counters);
+    ::GetProcessMemoryInfo(::GetCurrentProcess(),
+                           reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
+    return counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
 }
 
 }  // namespace Bench

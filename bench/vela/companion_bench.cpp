@@ -81,14 +81,7 @@ void ShadowRedraw(int width, int height, int size, int sharpness) {
                 whole.Mean());
 }
 
-SIZE_T PrivateBytes() {
-    PROCESS_MEMORY_COUNTERS_EX counters = {};
-    counters.cb = sizeof(counters);
-    ::GetProcessMemoryInfo(::GetCurrentProcess(),
-                           reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
-    // Wine leaves PrivateUsage at 0; its page-file usage is the private commit.
-    return counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
-}
+using Bench::PrivateBytes;
 
 struct Companion {
     const char* name;

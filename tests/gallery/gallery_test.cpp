@@ -2,8 +2,8 @@
 // and a group's second radio button clicked, three wheel notches over the scrolling panel,
 // its vertical thumb dragged past the end, its horizontal thumb dragged and let go in the
 // corner between the bars; the text page, a name typed into its first edit box and
-// committed, a search typed and cleared by the search box's icon; the companion windows'
-// page, its menu open and a choice made (the bubble and the loading window are seen to come
+// committed, a search typed and cleared by the search box's icon, the combo box's drop-down
+// open; the companion windows' page, its menu open and a choice made (the bubble and the loading window are seen to come
 // and, closed, to go); the buttons page; the value controls' page, its slider dragged (and
 // its busy bar seen to run after Start and to stand still after the page was left);
 // after each, with the pointer moved away and two equal captures in a row, the window is
@@ -186,6 +186,19 @@ TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
     ASSERT_TRUE(TestSupport::TypeText(L"vela"));
     Click(446, 318);  // its icon
     Compare(L"text-cleared");
+    // The combo box's drop-down of five rows opens below it, inside the window; a click
+    // elsewhere closes it without a choice.
+    Click(636, 341);
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [] {
+            HWND popup = ::FindWindowW(nullptr, L"ComboWnd");
+            return popup != nullptr && ::IsWindowVisible(popup);
+        },
+        5000));
+    Compare(L"text-popup");
+    Click(400, 40);
+    ASSERT_TRUE(TestSupport::WaitUntil([] { return ::FindWindowW(nullptr, L"ComboWnd") == nullptr; },
+                                       10000));
 
     // The companion windows: the gallery window gets rounded corners and a drop shadow.
     Click(80, 196);  // "Companions"

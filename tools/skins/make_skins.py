@@ -25,6 +25,7 @@ from further_button_art import further_button_art  # noqa: E402
 from edit_art import edit_art  # noqa: E402
 from button_art import button_art  # noqa: E402
 from value_art import value_art  # noqa: E402
+from list_art import list_art  # noqa: E402
 
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 FONT = os.path.join(FONT_DIR, "DejaVuSans.ttf")
@@ -331,6 +332,7 @@ def main():
         further_button_art(sys.argv[3])
         edit_art(sys.argv[3])
         value_art(sys.argv[3])
+        list_art(sys.argv[3])
     button_art(skins, *sys.argv[3:4])  # both skin folders
 
 

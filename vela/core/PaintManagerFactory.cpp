@@ -36,6 +36,9 @@
 #include "vela/MProgress.h"
 #include "vela/MSlider.h"
 #include "vela/MSlider2.h"
+#include "vela/MListBox.h"
+#include "vela/MComboBox.h"
+#include "vela/CComboBoxList.h"
 
 namespace Vela {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "vela/MRender.h"
 #include "vela/Manager.h"
+#include "vela/PaintManager.h"
 
 namespace VelaTest {
 
@@ -19,7 +20,7 @@ using Vela::MControl;
 
 long Recorder::OnControlUpdate(CRect rect, int flag, MControl* from) {
     updates.push_back(Update{rect, flag, from, ::GetCurrentThreadId()});
-    return 0;
+    return forwardUpdates != nullptr ? forwardUpdates->OnControlUpdate(rect, flag, from) : 0;
 }
 
 long Recorder::OnBaseMessage(unsigned long id, unsigned long code, unsigned long wParam,

@@ -50,6 +50,8 @@ public:
     std::vector<Update> updates;
     std::vector<Note> notes;
     long answer = 0;  // what OnBaseMessage returns
+    // Where repaint requests also go, as a dialog's do, when set (not owned).
+    Vela::PaintManager* forwardUpdates = nullptr;
 
 private:
     const wchar_t* m_className;

@@ -22,6 +22,9 @@
 #include "vela/CImageButton.h"
 #include "vela/CImageButton2.h"
 #include "vela/MSpinButton.h"
+#include "support/Canvas.h"
+#include "vela/CCheckButton.h"
+#include "vela/CComboBoxList.h"
 #include "vela/CRadioButton.h"
 #include "vela/CScrollHorizontal.h"
 #include "vela/CScrollVertical.h"
@@ -36,6 +39,8 @@
 #include "vela/MLevelCtrl.h"
 #include "vela/MSlider.h"
 #include "vela/MSlider2.h"
+#include "vela/MComboBox.h"
+#include "vela/MListBox.h"
 #include "vela/MPanel.h"
 #include "vela/Manager.h"
 #include "vela/MenuItem.h"
@@ -328,6 +333,36 @@ TEST(Notify, EveryExistingControlSendsItsCodesUnderTheirNames) {
              level.OnLButtonUp(0, CPoint(23, 5));
          },
          {{52, Notify::kChoose}}},
+        {"list box: a press, a double click and a right release on a row",
+         [](Recorder& top) {
+             Vela::MListBox list(&top, 50, CRect(0, 0, 200, 90), 1);
+             for (const wchar_t* text : {L"a", L"b", L"c"}) list.AddString(text, -1);
+             TestSupport::Canvas canvas(200, 90);
+             list.DrawControl(canvas.dc(), CRect(0, 0, 200, 90));  // the rows it hit-tests
+             const CPoint second(50, 45);
+             list.OnMouseMove(0, second);
+             list.OnLButtonDown(MK_LBUTTON, second);
+             list.OnLButtonUp(0, second);
+             list.OnLButtonDblClk(MK_LBUTTON, second);
+             list.OnRButtonDown(MK_RBUTTON, second);
+             list.OnRButtonUp(0, second);
+         },
+         {{50, Notify::kPress}, {50, Notify::kDoubleClick}, {50, Notify::kRightClick}}},
+        {"combo box: a row chosen in its drop-down; the drop-down's list: the row released",
+         [](Recorder& top) {
+             Vela::MComboBox combo(&top, 60, kRect, 1, 1);
+             combo.AddItem(L"one", 1, L"", 0xFF000000);
+             combo.AddItem(L"two", 2, L"", 0xFF000000);
+             combo.OnMessage(0, Notify::kChoose, 1, Vela::CComboBoxList::kChosenRow);
+             Vela::CComboBoxList list(&top, 61, CRect(0, 0, 200, 60), 1, 1);
+             list.AddItem(L"one", 1, L"", 0xFF000000);
+             TestSupport::Canvas canvas(200, 60);
+             list.DrawControl(canvas.dc(), CRect(0, 0, 200, 60));
+             list.OnMouseMove(0, kIn);
+             list.OnLButtonDown(MK_LBUTTON, kIn);
+             list.OnLButtonUp(0, kIn);
+         },
+         {{60, Notify::kChoose}, {61, Notify::kChoose}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -47,5 +47,8 @@
     ROW(MProgress, Both, (a, b))                    /* visible a, enabled b */                   \
     ROW(MSlider, Both, (a, b))                      /* visible a, enabled b */                   \
     ROW(MSlider2, Panel, (a, b))                    /* visible a, enabled b */                   \
-    ROW(MLevelCtrl, Both, (a, b))                   /* visible a, enabled b */
+    ROW(MLevelCtrl, Both, (a, b))                   /* visible a, enabled b */                   \
+    ROW(MListBox, Both, (a))                        /* visible a */                              \
+    ROW(MComboBox, Both, (a, b))                    /* visible a, enabled b */                   \
+    ROW(CComboBoxList, Manager, (a, 1))             /* visible a, always enabled */
 // clang-format on
