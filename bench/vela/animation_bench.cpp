@@ -10,17 +10,19 @@
 // running the message loop costs by itself).
 //
 // The animations are given as factories (AnimationFactory): the spinner GIF on a 100 ms
-// window timer, restarted whenever its play ends; the busy bar joins at BusyBar() below.
+// window timer, restarted whenever its play ends; a busy bar on the 10 ms multimedia timer.
 //   cmake --build <build> --target run_animation_bench
 #include <windows.h>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "bench/support/Timing.h"
 #include "harness/HostWindow.h"
 #include "harness/Pump.h"
 #include "vela/CGifPicture.h"
+#include "vela/MProgress.h"
 #include "vela/Manager.h"
 
 namespace {
@@ -88,13 +90,24 @@ Animation SpinnerOnWindowTimer(HostWindow& window) {
     return a;
 }
 
-// ---------------------------------------------------------------------------------------------
-// THE BUSY BAR GOES HERE. A 200 x 14 MProgress in its busy look, ticked by the manager's
-// 10 ms multimedia timer (SetRunTimer(1), AddMTimer; start: SetMTimer(10), stop:
-// KillMTimer()), step: one OnTimer by hand. Until the library has MProgress this gives no
-// factory and the bench measures the spinner alone.
-AnimationFactory BusyBar() { return nullptr; }
-// ---------------------------------------------------------------------------------------------
+// A 200 x 14 busy bar (MProgress in its plain look) under the spinner's place, stepped by the
+// manager's 10 ms multimedia timer (on its list by AddMTimer); a step by hand is one tick.
+Animation BusyBarOnMultimediaTimer(HostWindow& window) {
+    auto* bar = window.Add(new Vela::MProgress(&window, 8, CRect(70, 200, 270, 214), 1, 1));
+    bar->AddMTimer();
+    bar->SetRun(1, 0);
+    auto timer = std::make_shared<unsigned>(0);
+    Animation a;
+    a.name = "busy bar 200 x 14, 10 ms multimedia timer";
+    a.step = [bar] { bar->OnTimer(); };
+    a.start = [&window, timer] { *timer = window.manager.SetMTimer(10); };
+    a.stop = [&window, timer] {
+        if (*timer != 0) window.manager.KillMTimer(*timer);
+        *timer = 0;
+    };
+    a.service = [] {};
+    return a;
+}
 
 double CpuMs() {
     FILETIME created, exited, kernel, user;
@@ -163,7 +176,8 @@ void Run(const AnimationFactory& factory, bool layered) {
 int main() {
     Vela::Manager::SetInstance(::GetModuleHandleW(nullptr));
     Vela::Manager::InitGdiplus();
-    for (const AnimationFactory& factory : {AnimationFactory(SpinnerOnWindowTimer), BusyBar()}) {
+    for (const AnimationFactory& factory :
+         {AnimationFactory(SpinnerOnWindowTimer), AnimationFactory(BusyBarOnMultimediaTimer)}) {
         if (!factory) continue;
         for (const bool layered : {false, true}) Run(factory, layered);
     }
