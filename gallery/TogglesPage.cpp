@@ -22,7 +22,7 @@ public:
         const struct {
             const wchar_t* title;
             int checked, enabled;
-        } checks[] = {{L"Enabled", 0, 1}, {L"Enabled, starts checked", 1, 1}, {L"Disabled", 0, 0},
+        } checks[] = {{L"Enabled", 0, 1}, {L"Starts checked", 1, 1}, {L"Disabled", 0, 0},
                       {L"Disabled, checked", 1, 0}};  // by kind: a click changes no label
         for (int i = 0; i < 4; ++i) {
             const int y = area.top + 32 + i * 32;

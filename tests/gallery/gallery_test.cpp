@@ -147,6 +147,10 @@ TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
     Click(230, 100);  // the unchecked check box
     Click(440, 133);  // the second radio button of the first group
     Compare(L"toggles-clicked");
+    // Tab moves the keyboard focus on from the radio button: the control that has it shows
+    // the focus mark, a ring in the theme's accent colour.
+    ASSERT_TRUE(TestSupport::SendKey(VK_TAB));
+    Compare(L"toggles-tab");
 
     Click(80, 156);  // "Scrolling"
     Compare(L"scrolling");
