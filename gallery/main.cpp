@@ -24,6 +24,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Vela::Manager::SetInstance(instance);
     // The gallery's theme accent (its skin art's): the focus mark and the menus' highlight.
     Vela::Manager::SetSelectColor(0xFF19B4FF);
+    // One face for pages, menus and bubbles: the library's own, which the bubble always uses
+    // (the installed DejaVu Sans where there is one, else the library's embedded copy).
+    Vela::Manager::SetFontName(L"DejaVu Sans");
     ::OleInitialize(nullptr);
 
     UINT result = 0;

@@ -91,7 +91,7 @@ Animation SpinnerOnWindowTimer(HostWindow& window) {
 }
 
 // A 200 x 14 busy bar (MProgress in its plain look) under the spinner's place, stepped by the
-// manager's 10 ms multimedia timer (on its list by AddMTimer); a step by hand is one tick.
+// manager's 10 ms multimedia timer (on its list by AddMTimer).
 Animation BusyBarOnMultimediaTimer(HostWindow& window) {
     auto* bar = window.Add(new Vela::MProgress(&window, 8, CRect(70, 200, 270, 214), 1, 1));
     bar->AddMTimer();
@@ -99,7 +99,10 @@ Animation BusyBarOnMultimediaTimer(HostWindow& window) {
     auto timer = std::make_shared<unsigned>(0);
     Animation a;
     a.name = "busy bar 200 x 14, 10 ms multimedia timer";
-    a.step = [bar] { bar->OnTimer(); };
+    // The bar moves on every third tick: a step by hand is the three ticks of one move.
+    a.step = [bar] {
+        for (int tick = 0; tick < 3; ++tick) bar->OnTimer();
+    };
     a.start = [&window, timer] { *timer = window.manager.SetMTimer(10); };
     a.stop = [&window, timer] {
         if (*timer != 0) window.manager.KillMTimer(*timer);
