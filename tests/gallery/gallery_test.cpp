@@ -72,6 +72,23 @@ protected:
     }
 
     POINT At(int x, int y) const { return POINT{m_rect.left + x, m_rect.top + y}; }
+    // Picks the page of the page list's row at y and waits until the list shows it picked:
+    // the picked row carries a bar in the accent colour at x 14, as the row picked before
+    // did. (The window may still be busy ending a companion window when the click comes;
+    // two equal captures of an unchanged window prove nothing then.)
+    void PickPage(int y) {
+        const auto barAt = [&](int row) {
+            const RECT spot = {m_rect.left + 14, m_rect.top + row, m_rect.left + 15, m_rect.top + row + 1};
+            const Pixels pixel = TestSupport::CaptureScreen(spot);
+            return pixel.Empty() ? 0u : pixel.argb[0] & 0xFFFFFFu;
+        };
+        const uint32_t picked = barAt(m_pickedRow);
+        Click(80, y);
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return barAt(y) == picked; }, 15000))
+            << "the page of the row at y " << y << " was not picked";
+        m_pickedRow = y;
+    }
+    int m_pickedRow = 76;  // "Basics", the first page
     void Click(int x, int y) {
         Input(0, At(x, y));
         Input(MOUSEEVENTF_LEFTDOWN, At(x, y));
@@ -142,7 +159,7 @@ protected:
 TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
     Compare(L"basics");  // the first page
 
-    Click(80, 116);  // "Toggles" in the page list
+    PickPage(116);  // "Toggles" in the page list
     Compare(L"toggles");
     Click(230, 100);  // the unchecked check box
     Click(440, 133);  // the second radio button of the first group
@@ -152,7 +169,7 @@ TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
     ASSERT_TRUE(TestSupport::SendKey(VK_TAB));
     Compare(L"toggles-tab");
 
-    Click(80, 156);  // "Scrolling"
+    PickPage(156);  // "Scrolling"
     Compare(L"scrolling");
     for (int notch = 0; notch < 3; ++notch) {
         Input(MOUSEEVENTF_WHEEL, At(300, 250), static_cast<DWORD>(-WHEEL_DELTA));
@@ -178,7 +195,7 @@ TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
     // Text and lists: a name typed into the first edit box (keys by SendInput, which reach
     // the edit window that has the focus), shown while editing on the native edit's dark
     // background, then committed by a press on the page's empty part and drawn in light text.
-    Click(80, 236);  // "Text and lists"
+    PickPage(236);  // "Text and lists"
     Compare(L"text");
     Click(330, 104);  // the "Name" box
     ASSERT_TRUE(TestSupport::TypeText(L"Ada Lovelace"));
@@ -205,7 +222,7 @@ TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
                                        10000));
 
     // The companion windows: the gallery window gets rounded corners and a drop shadow.
-    Click(80, 196);  // "Companions"
+    PickPage(196);  // "Companions"
     Compare(L"companions");
     // The skinned menu under its button, then Fahrenheit (the group's other item) and Open:
     // the menu closes and the label shows the choice and the unit.
@@ -248,7 +265,7 @@ TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
         [] { return ::FindWindowW(nullptr, L"Loading Window") == nullptr; }, 10000));
 
     // The buttons page, idle: image buttons, help buttons and spin fields.
-    Click(80, 276);  // "Buttons"
+    PickPage(276);  // "Buttons"
     Compare(L"buttons");
     // The colours (their column's top left at (546, 56)): the third ringed swatch (green)
     // takes the ring, the palette its colour, the large swatch shows it; then a point of the
@@ -259,7 +276,7 @@ TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
     Compare(L"buttons-palette");
     // The value controls: the slider's thumb (at 42) dragged to 75 sets both bars to 75 %,
     // the level control to 75 x 15 / 100 = 11 (12 segments lit) and the thin slider to 75.
-    Click(80, 316);  // "Values"
+    PickPage(316);  // "Values"
     Compare(L"values");
     Input(0, At(296, 98));
     Input(MOUSEEVENTF_LEFTDOWN, At(296, 98));
@@ -274,8 +291,8 @@ TEST_F(GalleryTest, EachPageAndStateMatchesItsReference) {
     Click(259, 389);  // "Start"
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return TestSupport::CaptureScreen(busy) != still; },
                                        5000));
-    Click(80, 76);   // "Basics"
-    Click(80, 316);  // "Values"
+    PickPage(76);   // "Basics"
+    PickPage(316);  // "Values"
     const Pixels stopped = TestSupport::CaptureScreen(busy);
     ::Sleep(300);  // ten steps of a running bar
     EXPECT_EQ(stopped, TestSupport::CaptureScreen(busy));
