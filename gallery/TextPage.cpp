@@ -1,14 +1,17 @@
 // Text and lists: edit boxes - a name with a placeholder, a password shown as dots, a number
 // of at most three digits, a note over several lines and a search box whose icon clears it.
 // Light text on the native edit's dark background while typing, as in the frame around it.
-// On the right a list of 1,000 items with icons on a light panel, edited in place by a
-// double click, and a combo box of eight items whose drop-down opens below it.
+// Under them the class names the factories make, in a drop-down list of its own; on the right
+// a list of 1,000 items with icons on a light panel, edited in place by a double click, and a
+// combo box of eight items whose drop-down window (a CComboBoxWnd) opens below it.
 #include <memory>
 #include <string>
 
 #include "GalleryDialog.h"
 #include "Page.h"
 #include "vela/CArea.h"
+#include "vela/CComboBoxList.h"
+#include "vela/ControlClasses.h"
 #include "vela/MComboBox.h"
 #include "vela/MEdit.h"
 #include "vela/MImageList.h"
@@ -51,6 +54,19 @@ public:
         Vela::MEdit* search =
             Edit(dialog, id++, Vela::CRect(left, top, left + kWidth, top + 32), L"Search");
         search->SetIconImage(L"img_edit_search.png", 4);
+
+        // Under them a drop-down list on its own (a CComboBoxList, what a combo box's
+        // CComboBoxWnd holds), of every class name the factories make (vela/ControlClasses.h).
+        top += 44;
+        Heading(dialog, id++, Vela::CRect(left, top, left + kWidth, top + 22), L"Class names the factories make");
+        auto* names = static_cast<Vela::CComboBoxList*>(dialog.CreateControl(
+            L"CComboBoxList", id++, Vela::CRect(left, top + 26, left + kWidth, area.bottom - 4), L"", 1, 1));
+#define VELA_GALLERY_NAME(Class, Factories, Arguments) \
+    names->AddItem(L## #Class, 0, L"", 0xFF000000);
+        VELA_CONTROL_CLASSES(VELA_GALLERY_NAME)
+#undef VELA_GALLERY_NAME
+        names->SetTextColor(kText);
+        controls.push_back(names);
 
         {
             const int left = area.right - 300, top = area.top + 8;  // the column, 300 wide

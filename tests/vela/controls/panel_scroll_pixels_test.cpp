@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "vela/CArea.h"
 #include "vela/CCheckButton.h"
 #include "vela/CScrollHorizontal.h"
 #include "vela/CScrollVertical.h"
@@ -180,17 +181,6 @@ TEST_F(PanelPixelsTest, AScrolledPanelShowsWhatAFreshlyDrawnOneShowsThere) {
     }
 }
 
-// A child as wide and tall as the content, one solid colour.
-class Solid : public Vela::MControl {
-public:
-    Solid(Vela::MObject* parent, CRect rect) : MControl(parent, 7, rect, 1, 1, 0) {}
-    int DrawControl(HDC& target, CRect) override {
-        Vela::MRender::FillSolidRect(target, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(),
-                                     RGB(200, 0, 0));
-        return 1;
-    }
-};
-
 // Content shows in the panel less the strips of its scrollable bars: none of it under a bar,
 // where the bar's own art does not cover (the track's edges, the horizontal bar around its
 // middle line); with the bars not scrollable, the content reaches the panel's edges.
@@ -198,21 +188,28 @@ TEST_F(PanelPixelsTest, ContentNeverShowsUnderTheScrollBars) {
     for (const bool scrollable : {true, false}) {
         SCOPED_TRACE(scrollable ? "scrollable" : "all content in view");
         Scene scene(false);
-        scene.panel->GetControls().push_back(new Solid(scene.panel, CRect(10, 10, 290, 230)));
+        // A solid child as large as the panel, made by the panel's factory: an opaque area.
+        auto* solid = static_cast<Vela::CArea*>(
+            scene.panel->CreateControl(L"CArea", 7, CRect(10, 10, 290, 230), L"", 1, 1));
+        ASSERT_NE(nullptr, solid);
+        solid->SetTransparent(0, 0, RGB(200, 0, 0));
         if (!scrollable) {
             scene.vertical->SetScrollInfo(0, 0, 0, kRow);
             scene.horizontal->SetScrollInfo(0, 0, 0, kRow);
         }
         Frame frame(kWidth, kHeight);
         frame.Paint(scene.window.manager);
-        const DWORD red = 0xC80000;
-        const auto rgb = [&](int x, int y) { return frame.Rgb(x, y); };
-        EXPECT_EQ(red, rgb(100, 100));  // the content's area
+        // The area's red (its fill may round by one step): red at least 0xC0, no green or blue.
+        const auto red = [&](int x, int y) {
+            const DWORD c = frame.Rgb(x, y);
+            return ((c >> 16) & 0xFF) >= 0xC0 && (c & 0xFFFF) == 0;
+        };
+        EXPECT_TRUE(red(100, 100)) << "the content's area";
         for (const POINT p : {POINT{280, 100}, POINT{289, 100}, POINT{100, 221}, POINT{100, 229}}) {
             if (scrollable) {
-                EXPECT_NE(red, rgb(p.x, p.y)) << "content under a bar at " << p.x << "," << p.y;
+                EXPECT_FALSE(red(p.x, p.y)) << "content under a bar at " << p.x << "," << p.y;
             } else {
-                EXPECT_EQ(red, rgb(p.x, p.y)) << "no content at the edge " << p.x << "," << p.y;
+                EXPECT_TRUE(red(p.x, p.y)) << "no content at the edge " << p.x << "," << p.y;
             }
         }
     }
