@@ -3,6 +3,7 @@
 #include <process.h>
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <utility>
 
@@ -19,12 +20,14 @@ std::atomic<int> g_callsOut{0};
 
 struct HidCallThread::Shared {
     Base::UniqueHandle wake;  // owned; auto-reset: a job or the end is waiting
-    Base::UniqueHandle done;  // owned; manual reset: the jobs out came back
+    Base::UniqueHandle done;  // owned; auto-reset: a Run's jobs came back
     std::mutex lock;    // guards everything below
     Job current;        // handed to the thread by Run
     Job queued;         // runs right after the current one
     bool busy = false;  // from Run until current and queued came back
     bool quit = false;
+    uint64_t started = 0;   // Runs handed over so far
+    uint64_t finished = 0;  // the last of them whose jobs came back
 };
 
 namespace {
@@ -57,10 +60,13 @@ unsigned __stdcall CallThreadProc(void* argument) {
                 continue;
             }
             shared.busy = false;
+            shared.finished = shared.started;
             --g_callsOut;
-            ::SetEvent(shared.done.get());
             break;
         }
+        // Outside the lock, so that the caller it wakes does not wait for the lock in turn.
+        // A Run that began meanwhile may see this signal: it goes by the counts, not by it.
+        ::SetEvent(shared.done.get());
         std::lock_guard<std::mutex> lock(shared.lock);
         if (shared.quit) break;
     }
@@ -72,7 +78,7 @@ unsigned __stdcall CallThreadProc(void* argument) {
 std::unique_ptr<HidCallThread> HidCallThread::Start() {
     auto shared = std::make_shared<Shared>();
     shared->wake.reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    shared->done.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    shared->done.reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
     if (!shared->wake || !shared->done) return nullptr;
     auto* holder = new std::shared_ptr<Shared>(shared);
     const uintptr_t thread = ::_beginthreadex(nullptr, 0, &CallThreadProc, holder, 0, nullptr);
@@ -106,22 +112,30 @@ bool HidCallThread::Busy() const {
 HidCallThread::Outcome HidCallThread::Run(Job job, DWORD limitMs, const StopSignal* stop) {
     if (stop != nullptr && stop->Requested()) return Outcome::kRefused;  // nothing new after a stop
     Shared& shared = *m_shared;
+    uint64_t ticket = 0;
     {
         std::lock_guard<std::mutex> lock(shared.lock);
         if (shared.busy) return Outcome::kRefused;
         shared.busy = true;
         ++g_callsOut;
         shared.current = std::move(job);
-        ::ResetEvent(shared.done.get());
+        ticket = ++shared.started;
     }
     ::SetEvent(shared.wake.get());
 
     const HANDLE stopEvent = stop != nullptr ? stop->handle() : nullptr;
     const HANDLE waits[2] = {shared.done.get(), stopEvent};
-    ::WaitForMultipleObjects(stopEvent != nullptr ? 2 : 1, waits, FALSE, limitMs);
-
-    std::lock_guard<std::mutex> lock(shared.lock);
-    return shared.busy ? Outcome::kLate : Outcome::kDone;
+    const ULONGLONG end = ::GetTickCount64() + limitMs;
+    for (;;) {
+        const ULONGLONG now = ::GetTickCount64();
+        const DWORD left = limitMs == INFINITE ? INFINITE : now < end ? static_cast<DWORD>(end - now) : 0;
+        const DWORD woke = ::WaitForMultipleObjects(stopEvent != nullptr ? 2 : 1, waits, FALSE, left);
+        std::lock_guard<std::mutex> lock(shared.lock);
+        if (shared.finished >= ticket) return Outcome::kDone;
+        // Out of time, stopped, or a failed wait. Otherwise the signal was a late one of
+        // an earlier Run that had been given up: wait on for this one.
+        if (woke != WAIT_OBJECT_0 || left == 0) return Outcome::kLate;
+    }
 }
 
 bool HidCallThread::RunAfterCurrent(Job job) {

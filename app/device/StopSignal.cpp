@@ -4,16 +4,20 @@ namespace Corvane {
 
 StopSignal::StopSignal() : m_event(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
-bool StopSignal::Requested() const { return Wait(0); }
+void StopSignal::Request() {
+    m_requested.store(true);
+    ::SetEvent(m_event.get());
+}
 
-void StopSignal::Request() { ::SetEvent(m_event.get()); }
-
-void StopSignal::Clear() { ::ResetEvent(m_event.get()); }
+void StopSignal::Clear() {
+    m_requested.store(false);
+    ::ResetEvent(m_event.get());
+}
 
 bool StopSignal::Wait(DWORD milliseconds) const {
     if (!m_event) {
         ::Sleep(milliseconds);
-        return false;
+        return m_requested.load();
     }
     return ::WaitForSingleObject(m_event.get(), milliseconds) == WAIT_OBJECT_0;
 }

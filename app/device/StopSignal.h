@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 #include "base/UniqueHandle.h"
 
 namespace Corvane {
@@ -14,7 +16,8 @@ public:
     StopSignal();  // not requested
 
     // Attributes
-    bool Requested() const;
+    // Read from memory, not from the event: the refresh path asks on every pass.
+    bool Requested() const { return m_requested.load(); }
     HANDLE handle() const { return m_event.get(); }
 
     // Operations
@@ -25,6 +28,7 @@ public:
 
 private:
     Base::UniqueHandle m_event;  // owned
+    std::atomic<bool> m_requested{false};  // set before the event, cleared before it
 };
 
 // Sleeps milliseconds, cut short by *stop when one is given; false when stopped.

@@ -233,7 +233,8 @@ bool DeviceMainDlg::OnMenuCommand(UINT id) {
     if (id == ID_MENU_TRAY_DIGITS) {
         m_trayDigits = !m_trayDigits;
         WriteSetting(kSettingTrayDigits, m_trayDigits ? L"1" : L"0");
-        UpdateTrayPicture();
+        UniqueIcon picture;
+        if (NextTrayPicture(&picture)) m_trayIcon.SetDrawnIcon(std::move(picture));
         return true;
     }
     return false;
@@ -249,24 +250,26 @@ void DeviceMainDlg::OnReadingShown(const ShownReading& reading) {
         const wchar_t* text = missing ? kNoSensorText : ReadingLabel(reading.kind);
         if (label->GetTitle() != text) label->SetTitle(text);
     }
-    m_trayIcon.SetTip(TrayTipText(reading, missing));
-    UpdateTrayPicture();
+    // The tip and the picture go to the shell together, in one message.
+    UniqueIcon picture;
+    const bool newPicture = NextTrayPicture(&picture);
+    m_trayIcon.Change(TrayTipText(reading, missing), newPicture ? &picture : nullptr);
 }
 
 // The tray icon's picture: the skin's icon, or with the tray digits on the shown number
 // at the system's small icon size, drawn again only when the number changes.
-void DeviceMainDlg::UpdateTrayPicture() {
+bool DeviceMainDlg::NextTrayPicture(UniqueIcon* picture) {
     if (!m_trayDigits) {
-        if (m_trayIcon.ShowsDrawnIcon()) m_trayIcon.SetDrawnIcon(UniqueIcon());
         m_trayDigitsText.clear();
-        return;
+        return m_trayIcon.ShowsDrawnIcon();  // *picture stays empty: the skin's icon
     }
     const std::wstring text = DigitsIconText(m_shown.value);
-    if (text == m_trayDigitsText && m_trayIcon.ShowsDrawnIcon()) return;
+    if (text == m_trayDigitsText && m_trayIcon.ShowsDrawnIcon()) return false;
     UniqueIcon icon = DrawDigitsIcon(text, ::GetSystemMetrics(SM_CXSMICON));
-    if (!icon) return;  // the skin's icon stays; the next reading tries again
-    m_trayIcon.SetDrawnIcon(std::move(icon));
+    if (!icon) return false;  // the skin's icon stays; the next reading tries again
+    *picture = std::move(icon);
     m_trayDigitsText = text;
+    return true;
 }
 
 // Back to its corner of the current work area (MainWindowRect).

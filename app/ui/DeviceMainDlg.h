@@ -65,7 +65,9 @@ private:
     void OnReadingShown(const ShownReading& reading);
     bool OnMenuCommand(UINT id);
     void ShowTrayMenu();
-    void UpdateTrayPicture();
+    // The tray picture the tray digits ask for now, when it differs from the one shown:
+    // true, and *picture the drawn number or, empty, the skin's icon again.
+    bool NextTrayPicture(UniqueIcon* picture);
     void InstallTrayIcon();
     long OnPowerBroadcast(WPARAM event);
     void OnSensorTimer();

@@ -27,27 +27,31 @@ void TrayIcon::Install(HWND window, const std::wstring& iconFile) {
     m_icon = std::move(icon);
 }
 
-bool TrayIcon::SetTip(const std::wstring& tip) {
+bool TrayIcon::SetTip(const std::wstring& tip) { return Change(tip, nullptr); }
+
+void TrayIcon::SetDrawnIcon(UniqueIcon icon) { Change(m_record.szTip, &icon); }
+
+bool TrayIcon::Change(const std::wstring& tip, UniqueIcon* picture) {
+    UINT changed = 0;
     wchar_t text[ARRAYSIZE(m_record.szTip)];
     ::lstrcpynW(text, tip.c_str(), ARRAYSIZE(text));
-    if (::lstrcmpW(text, m_record.szTip) == 0) return false;
-    ::lstrcpynW(m_record.szTip, text, ARRAYSIZE(m_record.szTip));
-    if (m_record.hWnd == nullptr) return false;  // the next install takes it
-    m_record.uFlags = NIF_TIP;
+    if (::lstrcmpW(text, m_record.szTip) != 0) {
+        ::lstrcpynW(m_record.szTip, text, ARRAYSIZE(m_record.szTip));
+        changed |= NIF_TIP;
+    }
+    UniqueIcon replaced;
+    if (picture != nullptr) {
+        replaced = std::move(m_drawn);
+        m_drawn = std::move(*picture);
+        m_record.hIcon = m_drawn ? m_drawn.get() : m_icon.get();
+        changed |= NIF_ICON;
+    }
+    if (changed == 0 || m_record.hWnd == nullptr) return false;  // the next install takes it
+    m_record.uFlags = changed;
     ::Shell_NotifyIconW(NIM_MODIFY, &m_record);
     m_record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    // replaced goes on return, after the shell has taken the new picture.
     return true;
-}
-
-void TrayIcon::SetDrawnIcon(UniqueIcon icon) {
-    UniqueIcon replaced = std::move(m_drawn);
-    m_drawn = std::move(icon);
-    if (m_record.hWnd == nullptr) return;  // the next install takes it
-    m_record.hIcon = m_drawn ? m_drawn.get() : m_icon.get();
-    m_record.uFlags = NIF_ICON;
-    ::Shell_NotifyIconW(NIM_MODIFY, &m_record);
-    m_record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    // replaced goes now, after the shell has taken the new picture.
 }
 
 UINT TrayIcon::TaskbarCreatedMessage() {

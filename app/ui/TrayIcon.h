@@ -54,6 +54,9 @@ public:
     // is installed; the picture it replaces is destroyed after the shell has the new one.
     void SetDrawnIcon(UniqueIcon icon);
     bool ShowsDrawnIcon() const { return m_drawn.valid(); }
+    // Both at once: the tip, and the picture when one is given (as SetDrawnIcon takes it),
+    // in one NIM_MODIFY that carries only what changed. True when the shell was told.
+    bool Change(const std::wstring& tip, UniqueIcon* picture);
 
     // The tray menu (TrayMenu) at the cursor, owned by window; the choice arrives there
     // as WM_COMMAND. Posts WM_NULL to window after the menu has closed.

@@ -7,16 +7,27 @@
 namespace Corvane {
 
 void WindowReadout::ShowTemperature(const ShownReading& reading) {
+    // Most passes show what the window already shows: then neither the window nor its
+    // thread hears of it.
+    const int posted = PostedKey(reading);
+    const float drawn = Vela::Manager::GetCPUTemp();
+    const bool sameValue = drawn == reading.value || (std::isnan(drawn) && std::isnan(reading.value));
+    if (sameValue && m_posted.load() == posted) return;
     Vela::Manager::SetCPUTemp(reading.value);
     const HWND window = m_window.load();
     if (window == nullptr) return;
+    m_posted.store(posted);
     RECT client;
     if (::GetClientRect(window, &client)) ::InvalidateRect(window, &client, FALSE);
     const WPARAM value = std::isnan(reading.value)
                              ? kNoReadingParam
                              : static_cast<WPARAM>(static_cast<int>(reading.value));
-    const LPARAM what = static_cast<LPARAM>(reading.kind) | (reading.fahrenheit ? 0x100 : 0);
+    const LPARAM what = posted;
     ::PostMessageW(window, kReadingShownMessage, value, what);
+}
+
+int WindowReadout::PostedKey(const ShownReading& reading) {
+    return static_cast<int>(reading.kind) | (reading.fahrenheit ? 0x100 : 0);
 }
 
 ShownReading WindowReadout::ReadingOfMessage(WPARAM wparam, LPARAM lparam) {

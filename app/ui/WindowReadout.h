@@ -2,7 +2,8 @@
 // window's temperature from Vela::Manager's CPU temperature, so a value handed over is
 // stored there and the window is repainted; the rest (the source label, the tray tip
 // and the tray digits) belongs to the window thread, so the reading is posted to the
-// window as kReadingShownMessage, one message per refresh pass.
+// window as kReadingShownMessage. A reading that matches what the window shows (the same
+// value in Manager, the same source and unit posted last) is not handed on at all.
 #pragma once
 
 #include <windows.h>
@@ -25,7 +26,10 @@ public:
     // window: repainted after each value (not owned; null: none); may be set later.
     explicit WindowReadout(HWND window = nullptr) : m_window(window) {}
 
-    void SetWindow(HWND window) { m_window.store(window); }
+    void SetWindow(HWND window) {
+        m_window.store(window);
+        m_posted.store(-1);
+    }
 
     // Any thread.
     void ShowTemperature(const ShownReading& reading) override;
@@ -34,7 +38,11 @@ public:
     static ShownReading ReadingOfMessage(WPARAM wparam, LPARAM lparam);
 
 private:
+    // A reading's source and unit as its message's lParam carries them.
+    static int PostedKey(const ShownReading& reading);
+
     std::atomic<HWND> m_window;  // not owned
+    std::atomic<int> m_posted{-1};  // the lParam of the last message posted; -1: none yet
 };
 
 // "CPU", "GPU" or "MAX": what the number is.

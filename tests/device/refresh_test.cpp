@@ -272,6 +272,42 @@ TEST_F(RefreshTest, AnAbsentAdapterIsStoodInForWithOneTraceLineEachWay) {
                          "display_source gpu1: the CPU no longer stands in for the adapter"}));
 }
 
+// Every pass feeds the display, but the window and its thread hear only of a change: a
+// new number, source or unit.
+TEST_F(RefreshTest, OnlyAChangedReadingReachesTheWindow) {
+    Prepare(45.9f, false);
+    ASSERT_TRUE(m_link.FeedDisplays());
+    Corvane::ShownReading reading;
+    ASSERT_TRUE(TakeShownReading(m_window, &reading));
+    const struct {
+        const char* name;
+        float celsius;
+        bool fahrenheit;
+        Corvane::DisplaySource source;
+        bool told;
+    } passes[] = {
+        {"the same", 45.9f, false, Corvane::DisplaySource::kCpu, false},
+        {"the same whole degree", 45.2f, false, Corvane::DisplaySource::kCpu, false},
+        {"a new number", 47.0f, false, Corvane::DisplaySource::kCpu, true},
+        {"a new unit", 47.0f, true, Corvane::DisplaySource::kCpu, true},
+        {"the same again", 47.0f, true, Corvane::DisplaySource::kCpu, false},
+        {"a new source, the same number", 47.0f, true, Corvane::DisplaySource::kHottest, true},
+    };
+    for (const auto& pass : passes) {
+        SCOPED_TRACE(pass.name);
+        m_sim.ClearLogs();
+        ::ValidateRect(m_window, nullptr);
+        m_record.SetCpuTemperature(pass.celsius);
+        m_link.SetFahrenheit(pass.fahrenheit);
+        m_link.SetDisplaySource(pass.source);
+        ASSERT_TRUE(m_link.FeedDisplays());
+        EXPECT_EQ(m_sim.ReportLines().size(), 1u) << "the display is fed on every pass";
+        EXPECT_EQ(pass.told, TakeShownReading(m_window, &reading));
+        EXPECT_EQ(pass.told, HasUpdateRegion(m_window));
+    }
+    m_link.SetDisplaySource(Corvane::DisplaySource::kCpu);
+}
+
 TEST(DisplaySource, TheSettingsWordsAndAnUnknownOne) {
     using Corvane::DisplaySource;
     const struct {
