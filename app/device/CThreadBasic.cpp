@@ -3,6 +3,7 @@
 #include <process.h>
 
 #include "base/Report.h"
+#include "base/ThreadName.h"
 #include "shell/TraceLog.h"
 
 namespace Corvane {
@@ -76,6 +77,7 @@ void WaitForThreadEnd(HANDLE thread, const char* name) {
 
 unsigned __stdcall CThreadBasic::WorkerThreadProc(void* base) {
     CThreadBasic* self = static_cast<CThreadBasic*>(base);  // not owned
+    Base::NameThisThread(L"Corvane worker: refresh passes and display commands");
     const DWORD startTick = self->m_startTick;
     while (self->m_running.load() != 0) {
         self->RunPass();

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <utility>
 
+#include "base/ThreadName.h"
+
 namespace Corvane {
 
 namespace {
@@ -38,6 +40,7 @@ unsigned __stdcall CallThreadProc(void* argument) {
     std::unique_ptr<std::shared_ptr<HidCallThread::Shared>> holder(
         static_cast<std::shared_ptr<HidCallThread::Shared>*>(argument));
     HidCallThread::Shared& shared = **holder;
+    Base::NameThisThread(L"Corvane display calls: one display's hidapi calls, bounded");
     for (;;) {
         ::WaitForSingleObject(shared.wake.get(), INFINITE);
         HidCallThread::Job job;

@@ -5,21 +5,24 @@
 #include <utility>
 
 #include "base/Report.h"
+#include "base/ThreadName.h"
 #include "device/CThreadBasic.h"
 #include "device/WorkerCommand.h"
 
 namespace Corvane {
 
-UpdateThread::UpdateThread(UpdateCommands* updates)
-    : m_updates(updates), m_posted(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+UpdateThread::UpdateThread(UpdateCommands* updates) : m_updates(updates) {}
 
 UpdateThread::~UpdateThread() {
-    if (REPORT_IF(Running())) Stop();
+    // A thread that runs codes still is the owner's fault; one on its way out is not, but
+    // it is waited for too, as it leaves m_lock.
+    REPORT_IF(Running());
+    Stop();
 }
 
 bool UpdateThread::Running() const {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_thread.valid();
+    return m_thread.valid() && !m_ending;
 }
 
 void UpdateThread::Post(uint32_t code) {
@@ -27,11 +30,12 @@ void UpdateThread::Post(uint32_t code) {
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_stop.Requested()) return;
     m_codes.Post(code);
-    if (m_posted) ::SetEvent(m_posted.get());
-    if (m_thread) return;
+    if (m_thread && !m_ending) return;  // the running thread takes it after its command
+    // The thread before, if any, has left its loop for good: its handle just goes.
     const uintptr_t thread = ::_beginthreadex(nullptr, 0, &UpdateThread::ThreadProc, this, 0, nullptr);
     // Without a thread the code waits in vain; the program goes on without the update.
-    if (thread != 0) m_thread.reset(reinterpret_cast<HANDLE>(thread));
+    m_thread.reset(thread != 0 ? reinterpret_cast<HANDLE>(thread) : nullptr);
+    m_ending = false;
 }
 
 void UpdateThread::Stop() {
@@ -45,25 +49,24 @@ void UpdateThread::Stop() {
 }
 
 unsigned __stdcall UpdateThread::ThreadProc(void* self) {
+    Base::NameThisThread(L"Corvane updates: checks and downloads");
     static_cast<UpdateThread*>(self)->Run();
     return 0;
 }
 
 void UpdateThread::Run() {
-    // The stop first: HANDLE order is WaitForMultipleObjects' order of preference.
-    HANDLE waits[2] = {m_stop.handle(), m_posted.get()};
     for (;;) {
-        if (m_stop.Requested()) return;
         uint32_t code = 0;
-        if (m_codes.TryTake(&code)) {
-            RunCommand(code);
-            continue;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (m_stop.Requested() || !m_codes.TryTake(&code)) {
+                // Nothing to do: the thread ends, and the next Post starts another. Past
+                // this point it touches nothing of this object.
+                m_ending = true;
+                return;
+            }
         }
-        if (waits[0] == nullptr || waits[1] == nullptr) {
-            ::Sleep(50);  // no events: look again shortly
-            continue;
-        }
-        ::WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+        RunCommand(code);
     }
 }
 

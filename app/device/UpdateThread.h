@@ -7,7 +7,8 @@
 // (DeviceLink::AskFirmwareVersion), so display I/O stays on the worker.
 //
 // Threads: Post on the worker thread; Stop on the window thread (or the owner's
-// destructor). The thread starts with the first code and runs until Stop.
+// destructor). A thread starts with a code and ends when no code is left, so between
+// checks and downloads (nearly always) there is none.
 #pragma once
 
 #include <windows.h>
@@ -33,10 +34,11 @@ public:
     UpdateThread& operator=(const UpdateThread&) = delete;
 
     // Attributes
+    // A thread runs codes now (it ends by itself once the queue is empty).
     bool Running() const;
 
     // Operations
-    // Queues code (5 to 8) and starts the thread if it does not run yet. After Stop
+    // Queues code (5 to 8) and starts a thread unless one is running codes. After Stop
     // every code is dropped: a program that shuts down starts no transfer.
     void Post(uint32_t code);
     // Ends the thread for good: the stop that the commands get is set (a transfer under
@@ -52,12 +54,14 @@ private:
     void RunCommand(uint32_t code);
 
     UpdateCommands* m_updates;  // not owned
-    CommandQueue m_codes;
-    Base::UniqueHandle m_posted;  // owned; auto-reset: a code was queued
+    CommandQueue m_codes;         // posted and taken under m_lock
     StopSignal m_stop;            // what the commands get; set by Stop, never cleared
     mutable std::mutex m_lock;    // a Post racing the Stop either starts the thread before
-                                  // Stop looks, or sees the stop and starts nothing
-    Base::UniqueHandle m_thread;  // owned, guarded by m_lock; the thread until Stop takes it
+                                  // Stop looks, or sees the stop and starts nothing; a Post
+                                  // racing the thread's end either is taken by that thread
+                                  // or starts the next one
+    Base::UniqueHandle m_thread;  // owned, guarded by m_lock; the last thread started
+    bool m_ending = false;        // guarded by m_lock; m_thread found its queue empty
 };
 
 }  // namespace Corvane

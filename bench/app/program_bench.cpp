@@ -1,9 +1,11 @@
 // program_bench: what the real Corvane.exe of the run layout costs while it feeds one
 // simulated display (hidsim as libhidapi.dll, the sensor stand-in as the sensor server).
 //   1. processor time of the Corvane process over the feeding stretch, as a share of one core,
-//      with the tray digits ("Temperature in tray icon") off and then on, one stretch each;
-//   2. its private memory afterwards, beside that of a minimal window program, and where its
-//      committed memory lies (modules' writable pages, private allocations, mapped views);
+//      with the tray digits ("Temperature in tray icon") off and then on, one stretch each,
+//      and by thread (the program names its threads for what they do);
+//   2. its private memory afterwards, beside that of a minimal window program given as many
+//      threads, and where the difference lies: under Wine the kernel's anonymous pages by
+//      mapping, elsewhere the committed regions by kind (VirtualQueryEx);
 //   3. the delay from a new value in the sensor record to the first report carrying it.
 // Usage: program_bench [feeding seconds per stretch]   (default 60; 600 for ten minutes)
 // The paths of the layout and of minimal_window.exe are compiled in.
@@ -43,7 +45,24 @@ struct ProcessorTimes {
     ULONGLONG kernel = 0;  // 100 ns units
     ULONGLONG user = 0;
     int threads = 0;
+    // Each thread's kernel + user time by its name (SetThreadDescription), or by its id
+    // for a thread without one.
+    std::map<std::wstring, ULONGLONG> byThread;
 };
+
+// A thread's name as the program gave it; "thread <id>" without one.
+std::wstring ThreadName(HANDLE thread, DWORD id) {
+    using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+    static const auto get = reinterpret_cast<GetDescription>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
+    std::wstring name;
+    PWSTR text = nullptr;
+    if (get != nullptr && SUCCEEDED(get(thread, &text)) && text != nullptr) {
+        name = text;
+        ::LocalFree(text);
+    }
+    return name.empty() ? L"thread " + std::to_wstring(id) : name;
+}
 
 ProcessorTimes TimesOf(const FILETIME& kernel, const FILETIME& user) {
     ProcessorTimes times;
@@ -79,6 +98,7 @@ ProcessorTimes ThreadTimesOf(DWORD processId) {
             sum.kernel += times.kernel;
             sum.user += times.user;
             ++sum.threads;
+            sum.byThread[ThreadName(thread, entry.th32ThreadID)] += times.kernel + times.user;
         }
         ::CloseHandle(thread);
     }
@@ -339,8 +359,79 @@ void SetRefusingUpdateRoot() {
     ::RegCloseKey(key);
 }
 
+
+// Under Wine the Linux kernel keeps the true account of private memory: the anonymous
+// (written) pages of each mapping, module or not. Drive Z: shows its /proc. The process
+// is the one whose kernel name (its executable's name, cut to 15 characters) matches;
+// the bench makes sure only one such process runs. Empty where there is no such view.
+using AnonymousMap = std::map<std::string, SIZE_T>;  // bytes by mapping name
+
+std::string ReadWholeFile(const std::wstring& path) {
+    std::string text;
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return text;
+    char buffer[16384];
+    DWORD read = 0;
+    while (::ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) text.append(buffer, read);
+    ::CloseHandle(file);
+    return text;
+}
+
+AnonymousMap AnonymousOf(const std::string& exeName) {
+    AnonymousMap map;
+    const std::string wanted = exeName.substr(0, 15) + "\n";
+    WIN32_FIND_DATAW found = {};
+    HANDLE search = ::FindFirstFileW(L"Z:\\proc\\*", &found);
+    if (search == INVALID_HANDLE_VALUE) return map;
+    std::wstring folder;
+    do {
+        if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9') continue;
+        const std::wstring candidate = std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\";
+        if (ReadWholeFile(candidate + L"comm") == wanted) {
+            folder = candidate;
+            break;
+        }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    if (folder.empty()) return map;
+    const std::string smaps = ReadWholeFile(folder + L"smaps");
+    std::string name;
+    size_t at = 0;
+    while (at < smaps.size()) {
+        size_t end = smaps.find('\n', at);
+        if (end == std::string::npos) end = smaps.size();
+        const std::string line = smaps.substr(at, end - at);
+        at = end + 1;
+        if (line.compare(0, 10, "Anonymous:") == 0) {
+            map[name] += static_cast<SIZE_T>(std::strtoull(line.c_str() + 10, nullptr, 10)) * 1024;
+            continue;
+        }
+        // A mapping's first line: "start-end perms offset dev inode [path]".
+        const size_t dash = line.find('-');
+        if (dash == std::string::npos || dash == 0 || line.find(' ') < dash) continue;
+        if (line.find_first_not_of("0123456789abcdef") != dash) continue;
+        size_t field = 0, pos = 0;
+        while (field < 5 && pos != std::string::npos) {
+            pos = line.find(' ', pos);
+            if (pos != std::string::npos) pos = line.find_first_not_of(' ', pos);
+            ++field;
+        }
+        name = pos == std::string::npos ? "[anonymous]" : line.substr(pos);
+        const size_t slash = name.rfind('/');
+        if (slash != std::string::npos) name = name.substr(slash + 1);
+    }
+    return map;
+}
+
+SIZE_T Total(const AnonymousMap& map) {
+    SIZE_T total = 0;
+    for (const auto& entry : map) total += entry.second;
+    return total;
+}
+
 // The minimal window program, with idleThreads threads beside its window thread.
-Memory MeasureMinimalWindow(int idleThreads) {
+Memory MeasureMinimalWindow(int idleThreads, AnonymousMap* anonymous = nullptr) {
     PROCESS_INFORMATION pi = {};
     if (!StartProcess(PROGRAM_BENCH_MINIMAL_W, std::to_wstring(idleThreads), &pi)) {
         std::printf("minimal window program: could not start (%lu)\n", ::GetLastError());
@@ -349,6 +440,7 @@ Memory MeasureMinimalWindow(int idleThreads) {
     const HWND hwnd = WaitForWindow(L"CorvaneBenchMinimalWindow", nullptr, pi.hProcess, kStartLimitMs);
     ::Sleep(2000);  // let it settle like Corvane does over its run
     const Memory memory = MemoryOf(pi.hProcess);
+    if (anonymous != nullptr) *anonymous = AnonymousOf("minimal_window.exe");
     if (hwnd != nullptr) ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
     if (::WaitForSingleObject(pi.hProcess, kExitLimitMs) != WAIT_OBJECT_0) {
         ::TerminateProcess(pi.hProcess, 1);
@@ -435,6 +527,7 @@ int main(int argc, char** argv) {
         double elapsedMs = 0.0;
         int reports = 0;
         int threads = 0;
+        std::map<std::wstring, double> threadMs;  // by thread name, over the stretch
         double reportedMs = 0.0;  // GetProcessTimes on Corvane.exe
         double ownMs = 0.0;       // the same on this bench
     };
@@ -485,6 +578,11 @@ int main(int argc, char** argv) {
         stretch.userMs = static_cast<double>(cpuAfter.user - cpuBefore.user) / 10000.0;
         stretch.cpuMs = stretch.kernelMs + stretch.userMs;
         stretch.threads = cpuAfter.threads;
+        for (const auto& thread : cpuAfter.byThread) {
+            const auto before = cpuBefore.byThread.find(thread.first);
+            const ULONGLONG start = before != cpuBefore.byThread.end() ? before->second : 0;
+            stretch.threadMs[thread.first] = static_cast<double>(thread.second - start) / 10000.0;
+        }
         stretch.reportedMs = SpentMs(reportedBefore, ProcessTimes(pi.hProcess));
         stretch.ownMs = SpentMs(ownBefore, ProcessTimes(::GetCurrentProcess()));
         return stretch;
@@ -497,6 +595,7 @@ int main(int argc, char** argv) {
     ::PostMessageW(hwnd, WM_COMMAND, kTrayDigitsItem, 0);
     const Memory corvane = MemoryOf(pi.hProcess);
     const MemoryMap corvaneMap = MapOf(pi.hProcess);
+    const AnonymousMap corvaneAnonymous = AnonymousOf("Corvane.exe");
 
     // Ordered end: close the main window and let the program leave by itself.
     hwnd = ::FindWindowW(L"DeviceMainDlg", L"DIGITAL");
@@ -515,7 +614,8 @@ int main(int argc, char** argv) {
     ::CloseHandle(pi.hProcess);
 
     // The same number of threads in the yardstick: what is left is not the price of a thread.
-    const Memory minimalThreads = MeasureMinimalWindow(std::max(0, corvane.threads - 1));
+    AnonymousMap minimalAnonymous;
+    const Memory minimalThreads = MeasureMinimalWindow(std::max(0, corvane.threads - 1), &minimalAnonymous);
 
     std::printf("\n1. processor time of Corvane.exe (the sum over its %d threads), %d s per stretch\n",
                 digitsOn.threads, seconds);
@@ -526,6 +626,16 @@ int main(int argc, char** argv) {
                 digitsOff.cpuMs, digitsOn.cpuMs, digitsOff.kernelMs, digitsOn.kernelMs,
                 digitsOff.userMs, digitsOn.userMs);
     std::printf("   reports:              %d             %d\n", digitsOff.reports, digitsOn.reports);
+    std::printf("   by thread (ms; the threads Corvane names say what they do):\n");
+    std::map<std::wstring, int> named;
+    for (const auto& thread : digitsOff.threadMs) named[thread.first] = 0;
+    for (const auto& thread : digitsOn.threadMs) named[thread.first] = 0;
+    for (const auto& thread : named) {
+        const auto off = digitsOff.threadMs.find(thread.first);
+        const auto on = digitsOn.threadMs.find(thread.first);
+        std::printf("     %8.1f  %8.1f   %ls\n", off != digitsOff.threadMs.end() ? off->second : 0.0,
+                    on != digitsOn.threadMs.end() ? on->second : 0.0, thread.first.c_str());
+    }
     std::printf("   (the times count in the scheduler's 10 ms ticks, so small figures are coarse)\n");
     std::printf("   (GetProcessTimes on Corvane.exe: %.1f ms; on this bench itself: %.1f ms%s)\n",
                 digitsOff.reportedMs, digitsOff.ownMs,
@@ -553,20 +663,45 @@ int main(int argc, char** argv) {
                     : 0.0,
                 Mib(corvane.Private()) - Mib(minimalThreads.Private()));
 
-    std::printf("   where Corvane.exe's committed memory lies (VirtualQueryEx; a writable image page\n"
-                "   is private only once written, so the module figures are upper bounds, and Wine\n"
-                "   counts whole thread stacks and its own reservations as committed private):\n");
-    SIZE_T modulesWritable = 0;
-    for (const MemoryMap::Module& module : corvaneMap.modules) modulesWritable += module.writable;
-    std::printf("     modules, writable pages:   %8.2f MiB in %u modules; the most:\n", Mib(modulesWritable),
-                static_cast<unsigned>(corvaneMap.modules.size()));
-    for (size_t i = 0; i < corvaneMap.modules.size() && i < 8; ++i) {
-        std::printf("       %-28ls %8.2f MiB of %.2f MiB\n", corvaneMap.modules[i].name.c_str(),
-                    Mib(corvaneMap.modules[i].writable), Mib(corvaneMap.modules[i].image));
+    if (!corvaneAnonymous.empty() && !minimalAnonymous.empty()) {
+        // Wine's own: the kernel's count, against the thread-matched yardstick.
+        std::printf("   where the difference lies (the Linux kernel's anonymous pages by mapping, read\n"
+                    "   through drive Z:; a DLL that Wine had to relocate shows as a module here):\n");
+        std::printf("       %-26s %9s %9s %9s\n", "mapping", "Corvane", "yardstick", "more");
+        std::vector<std::pair<double, std::string>> rows;
+        AnonymousMap names = corvaneAnonymous;
+        for (const auto& entry : minimalAnonymous) names[entry.first] += 0;
+        for (const auto& entry : names) {
+            const auto theirs = minimalAnonymous.find(entry.first);
+            const SIZE_T ours = corvaneAnonymous.count(entry.first) ? corvaneAnonymous.at(entry.first) : 0;
+            const SIZE_T yard = theirs != minimalAnonymous.end() ? theirs->second : 0;
+            rows.push_back({Mib(ours) - Mib(yard), entry.first});
+        }
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t i = 0; i < rows.size() && i < 10; ++i) {
+            if (rows[i].first < 0.03) break;
+            const std::string& name = rows[i].second;
+            const auto theirs = minimalAnonymous.find(name);
+            std::printf("       %-26s %9.2f %9.2f %9.2f\n", name.c_str(), Mib(corvaneAnonymous.count(name) ? corvaneAnonymous.at(name) : 0),
+                        Mib(theirs != minimalAnonymous.end() ? theirs->second : 0), rows[i].first);
+        }
+        std::printf("       %-26s %9.2f %9.2f %9.2f\n", "all", Mib(Total(corvaneAnonymous)),
+                    Mib(Total(minimalAnonymous)), Mib(Total(corvaneAnonymous)) - Mib(Total(minimalAnonymous)));
+    } else {
+        std::printf("   where Corvane.exe's committed memory lies (VirtualQueryEx; a writable image page\n"
+                    "   is private only once written, so the module figures are upper bounds):\n");
+        SIZE_T modulesWritable = 0;
+        for (const MemoryMap::Module& module : corvaneMap.modules) modulesWritable += module.writable;
+        std::printf("     modules, writable pages:   %8.2f MiB in %u modules; the most:\n", Mib(modulesWritable),
+                    static_cast<unsigned>(corvaneMap.modules.size()));
+        for (size_t i = 0; i < corvaneMap.modules.size() && i < 8; ++i) {
+            std::printf("       %-28ls %8.2f MiB of %.2f MiB\n", corvaneMap.modules[i].name.c_str(),
+                        Mib(corvaneMap.modules[i].writable), Mib(corvaneMap.modules[i].image));
+        }
+        std::printf("     private (heaps, stacks, GDI+, decoded images): %.2f MiB\n",
+                    Mib(corvaneMap.privateCommitted));
+        std::printf("     mapped views:              %8.2f MiB\n", Mib(corvaneMap.mappedCommitted));
     }
-    std::printf("     private (heaps, stacks, GDI+, decoded images): %.2f MiB\n",
-                Mib(corvaneMap.privateCommitted));
-    std::printf("     mapped views:              %8.2f MiB\n", Mib(corvaneMap.mappedCommitted));
     int skinImages = 0;
     const SIZE_T decoded = DecodedSkinBytes(layout + L"skins\\theme1\\", &skinImages);
     std::printf("     the skin's %d images decoded (4 bytes a pixel), all of them: %.2f MiB\n", skinImages,
