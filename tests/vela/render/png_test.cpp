@@ -6,6 +6,7 @@
 #include <gdiplus.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,16 +83,18 @@ std::string FirstDifference(const Look& ours, const Look& theirs) {
 }
 
 // Loads the file through MRender and through GDI+ alone and compares what both show.
-// `decodedByUs`: whether the library must have decoded it (false: it must have gone to GDI+).
-// `lastUndefined`: GDI+ shows the last pixel with whatever lies past the palette.
-void ExpectAsGdiplus(const std::wstring& path, bool decodedByUs, const std::string& name,
-                     bool lastUndefined = false) {
+// `decodedByUs`: whether the library must have decoded it (false: it must have gone to GDI+;
+// none: either). `lastUndefined`: GDI+ shows the last pixel with whatever lies past the palette.
+void ExpectAsGdiplus(const std::wstring& path, std::optional<bool> decodedByUs,
+                     const std::string& name, bool lastUndefined = false) {
     SCOPED_TRACE(name);
     std::unique_ptr<Gdiplus::Image> loaded(MRender::LoadImageFromFile(path));
     Gdiplus::Bitmap reference(path.c_str());
     const Look ours = LookAt(loaded.get());
     const Look theirs = LookAt(&reference);
-    EXPECT_EQ(decodedByUs, ours.ours);
+    if (decodedByUs) {
+        EXPECT_EQ(*decodedByUs, ours.ours);
+    }
     ASSERT_EQ(theirs.loaded, ours.loaded);
     if (!theirs.loaded) return;
     ASSERT_EQ(theirs.width, ours.width);
@@ -108,7 +111,8 @@ class PngLoading : public ::testing::Test {
 protected:
     PngLoading() : m_scratch(L"vela-png") {}
 
-    void ExpectBytesAsGdiplus(const Bytes& png, bool decodedByUs, const std::string& name,
+    void ExpectBytesAsGdiplus(const Bytes& png, std::optional<bool> decodedByUs,
+                              const std::string& name,
                               bool lastUndefined = false) {
         const std::wstring path = m_scratch.path() + L"image.png";
         ASSERT_TRUE(TestSupport::WriteAll(path, std::string(png.begin(), png.end())));
@@ -343,4 +347,22 @@ TEST_F(PngLoading, OtherImagesStillGoToGdiplus) {
         VelaFixtures::kNotAnImage, L"PNG", ::GetModuleHandleW(nullptr)));
     ASSERT_NE(nullptr, garbage);
     EXPECT_EQ(0u, garbage->GetWidth());
+}
+
+TEST_F(PngLoading, AFlippedBitAnywhereShowsAsGdiplusShowsIt) {
+    // Whether the library takes the damaged file or leaves it to GDI+, the result is GDI+'s.
+    const Plan plans[] = {Image(5, 3, 6, 8, 4), WithPaletteAlpha(Image(5, 3, 3, 4, 1), 3),
+                          Interlaced(Image(5, 5, 2, 16, 2))};
+    for (const Plan& plan : plans) {
+        const Bytes png = PngWriter::Encode(plan);
+        for (size_t at = 8; at < png.size(); ++at) {
+            for (uint8_t bit : {0x01, 0x80}) {
+                Bytes copy = png;
+                copy[at] ^= bit;
+                ExpectBytesAsGdiplus(copy, std::nullopt,
+                                     Describe(plan) + ", byte " + std::to_string(at) + " ^ " +
+                                         std::to_string(bit));
+            }
+        }
+    }
 }
