@@ -170,6 +170,19 @@ Plan WithChunk(Plan plan, const std::string& type, const Bytes& body) {
     return plan;
 }
 
+// An iCCP body: a name, compression 0 and a deflated profile that is no real profile.
+Bytes Profile() {
+    const Bytes junk(200, 0x42);
+    Bytes packed(compressBound(static_cast<uLong>(junk.size())));
+    uLongf size = static_cast<uLongf>(packed.size());
+    compress2(packed.data(), &size, junk.data(), static_cast<uLong>(junk.size()), 9);
+    const char name[] = "display";  // with its terminating zero
+    Bytes body(name, name + sizeof name);
+    body.push_back(0);
+    body.insert(body.end(), packed.begin(), packed.begin() + size);
+    return body;
+}
+
 std::string Describe(const Plan& p) {
     std::ostringstream text;
     text << p.width << "x" << p.height << " type " << int(p.colourType) << " depth "
@@ -213,6 +226,7 @@ TEST_F(PngLoading, EveryKindOfImageDecodesAsGdiplusShowsIt) {
         WithChunk(Image(7, 3, 6, 16), "gAMA", {0, 0x01, 0x86, 0xA0}),
         WithChunk(Image(7, 3, 6, 8), "gAMA", {0, 0, 0x4E, 0x20}),
         WithChunk(Image(7, 3, 3, 8), "bKGD", {5}),
+        WithChunk(Image(7, 3, 6, 8), "iCCP", Profile()),
     };
     for (const Plan& plan : plans) {
         ExpectBytesAsGdiplus(PngWriter::Encode(plan), true, Describe(plan));
@@ -284,11 +298,27 @@ TEST_F(PngLoading, DamagedFilesGoToGdiplusWhichDecides) {
     shortPalette.paletteSize = 9;
     shortPalette.indexPastPalette = true;
 
+    // The file of the given chunks of png, in that order.
+    auto chunks = [&](std::initializer_list<size_t> order) {
+        Bytes file(png.begin(), png.begin() + 8);
+        for (size_t index : order) {
+            const size_t end = index + 1 < starts.size() ? starts[index + 1] : png.size();
+            file.insert(file.end(), png.begin() + starts[index], png.begin() + end);
+        }
+        return file;
+    };
+    ASSERT_EQ(6u, starts.size());  // IHDR PLTE tRNS IDAT IDAT IEND
     const struct {
         const char* name;
         Bytes bytes;
         bool lastUndefined;
     } cases[] = {
+        {"no header", chunks({1, 2, 3, 4, 5}), false},
+        {"a second header", chunks({0, 1, 2, 0, 3, 4, 5}), false},
+        {"the palette after the data", chunks({0, 2, 3, 4, 1, 5}), false},
+        {"transparency before the palette", chunks({0, 2, 1, 3, 4, 5}), false},
+        {"no palette", chunks({0, 3, 4, 5}), false},
+        {"data chunks apart", chunks({0, 1, 2, 3, 2, 4, 5}), false},
         {"length past the end", changed(firstData, 0x7F), false},
         {"length over 2^31", changed(firstData, 0xFF), false},
         {"unknown colour type", header(1, 1, 7), false},
