@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <vector>
+#include <new>
 
 #include "render/Handles.h"
 #include "render/PngImage.h"
@@ -53,19 +53,32 @@ Gdiplus::Image* DecodePng(const uint8_t* bytes, size_t size) {
     return bitmap.release();
 }
 
-// The whole file in one read when it is of a sensible size; empty otherwise.
-std::vector<uint8_t> ReadSmallFile(const std::wstring& path) {
+// A file's bytes, read whole.
+struct FileBytes {
+    std::unique_ptr<uint8_t[]> data;
+    size_t size = 0;
+};
+
+// The whole disk file in one read when it is of a sensible size; empty otherwise (a skin
+// folder is a place an ordinary user may change, so the size is capped and a failed
+// allocation is no exception).
+FileBytes ReadSmallFile(const std::wstring& path) {
     UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size = {};
-    if (!file || !::GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0 ||
+    if (!file || ::GetFileType(file.get()) != FILE_TYPE_DISK ||
+        !::GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0 ||
         size.QuadPart > kMaxDecodedFile) {
         return {};
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size.QuadPart));
+    FileBytes bytes;
+    bytes.size = static_cast<size_t>(size.QuadPart);
+    bytes.data.reset(new (std::nothrow) uint8_t[bytes.size]);
     DWORD read = 0;
-    if (!::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-        read != bytes.size()) {
+    if (!bytes.data ||
+        !::ReadFile(file.get(), bytes.data.get(), static_cast<DWORD>(bytes.size), &read,
+                    nullptr) ||
+        read != bytes.size) {
         return {};
     }
     return bytes;
@@ -74,8 +87,8 @@ std::vector<uint8_t> ReadSmallFile(const std::wstring& path) {
 }  // namespace
 
 Gdiplus::Image* MRender::LoadImageFromFile(const std::wstring& path) {
-    const std::vector<uint8_t> bytes = ReadSmallFile(path);
-    if (Gdiplus::Image* decoded = DecodePng(bytes.data(), bytes.size())) return decoded;
+    const FileBytes bytes = ReadSmallFile(path);
+    if (Gdiplus::Image* decoded = DecodePng(bytes.data.get(), bytes.size)) return decoded;
     // Not a PNG, or one the decoder refuses: GDI+ reads the file as it always did.
     return KeepIfLoaded(std::make_unique<Gdiplus::Image>(path.c_str()));
 }

@@ -381,7 +381,7 @@ TEST_F(PngLoading, OtherImagesStillGoToGdiplus) {
 
 TEST_F(PngLoading, AFlippedBitAnywhereShowsAsGdiplusShowsIt) {
     // Whether the library takes the damaged file or leaves it to GDI+, the result is GDI+'s.
-    const Plan plans[] = {Image(5, 3, 6, 8, 4), WithPaletteAlpha(Image(5, 3, 3, 4, 1), 3),
+    const Plan plans[] = {WithResolution(Image(5, 3, 6, 8, 4), 3780), WithPaletteAlpha(Image(5, 3, 3, 4, 1), 3),
                           Interlaced(Image(5, 5, 2, 16, 2))};
     for (const Plan& plan : plans) {
         const Bytes png = PngWriter::Encode(plan);
