@@ -218,7 +218,10 @@ int MShadow::SetImage(const wchar_t* fileName) {
     if (fileName == nullptr) return 0;
     m_imageMode = 1;
     m_imageName = fileName;
-    m_image.reset(Gdiplus::Image::FromFile(SkinPath(fileName).c_str()));
+    const std::wstring path = SkinPath(fileName);
+    m_image.reset(MRender::LoadImageFromFile(path));
+    // A file that does not load still gives an image object: 0 x 0, it draws nothing.
+    if (!m_image) m_image.reset(Gdiplus::Image::FromFile(path.c_str()));
     m_imageWidth = m_image ? static_cast<int>(m_image->GetWidth()) : 0;
     m_imageHeight = m_image ? static_cast<int>(m_image->GetHeight()) : 0;
     RedrawIfShown();
