@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "base/ThreadName.h"
 #include "feed/SensorServer.h"
 #include "shell/Paths.h"
 #include "shell/Process.h"
@@ -26,6 +27,7 @@ void AttachTraceToDataFolder() {
 }  // namespace
 
 int RunProgram(HINSTANCE instance) {
+    Base::NameThisThread(L"Corvane window: the window, the tray icon and their messages");
     bool alreadyRunning = false;
     Base::UniqueHandle mutex = ClaimSingleInstance(&alreadyRunning);
     if (alreadyRunning) {
