@@ -9,6 +9,7 @@
 #include "vela/PaintManager.h"
 
 #include "core/PaintManagerParts.h"
+#include "render/FrameSurface.h"
 #include "vela/MControl.h"
 
 namespace Vela {
@@ -51,6 +52,14 @@ long PaintManager::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_NCDESTROY:
         DestroyData();
         return 1;
+    case WM_WINDOWPOSCHANGED:
+        // A hidden window shows nothing: its kept frame (a DIB section and its DC) and its
+        // drawn background go, as a tray program's window is hidden nearly all its life; the
+        // first paint after it shows again draws them whole.
+        if (reinterpret_cast<const WINDOWPOS*>(lparam)->flags & SWP_HIDEWINDOW) {
+            m_store = std::make_unique<PaintStore>();
+        }
+        return 0;
     case WM_NCACTIVATE:
         return OnNcActivate(static_cast<int>(wparam)) ? 1 : 0;
     case WM_KEYDOWN:

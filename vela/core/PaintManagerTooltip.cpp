@@ -6,6 +6,24 @@
 #include "vela/MAirBladder.h"
 
 namespace Vela {
+namespace {
+
+// The common controls are loaded with the first tooltip: most windows never show one, and
+// the module costs a window program about 2 MiB of private memory under Wine. Loaded from
+// the system folder (still redirected to the version the executable's manifest asks for).
+bool RegisterTooltipClass() {
+    using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    static const InitFn init = [] {
+        HMODULE module = ::LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return module != nullptr ? reinterpret_cast<InitFn>(reinterpret_cast<void*>(
+                                       ::GetProcAddress(module, "InitCommonControlsEx")))
+                                 : nullptr;
+    }();
+    const INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_WIN95_CLASSES};
+    return init != nullptr && init(&classes) != FALSE;
+}
+
+}  // namespace
 
 // --- Tooltip -----------------------------------------------------------------------------------
 
@@ -25,8 +43,7 @@ void PaintManager::SetTooltip(const std::wstring& text, CRect) {
     }
     if (m_hwnd == nullptr) return;
     if (m_tooltip == nullptr) {
-        INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_WIN95_CLASSES};
-        ::InitCommonControlsEx(&classes);
+        if (!RegisterTooltipClass()) return;
         m_tooltip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, TOOLTIPS_CLASSW,
                                       WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd,

@@ -28,6 +28,37 @@ Registry& Owners() {
     return registry;
 }
 
+// The multimedia timer service, loaded with the first timer: a program that never starts
+// one (most windows) does not carry winmm.dll and what it brings along.
+struct MultimediaTimers {
+    decltype(&::timeGetDevCaps) getDevCaps = nullptr;
+    decltype(&::timeBeginPeriod) beginPeriod = nullptr;
+    decltype(&::timeEndPeriod) endPeriod = nullptr;
+    decltype(&::timeSetEvent) setEvent = nullptr;
+    decltype(&::timeKillEvent) killEvent = nullptr;
+    bool Loaded() const { return getDevCaps && beginPeriod && endPeriod && setEvent && killEvent; }
+};
+
+template <class Fn>
+void Find(HMODULE module, const char* name, Fn* fn) {
+    *fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
+const MultimediaTimers& Timers() {
+    static const MultimediaTimers timers = [] {
+        MultimediaTimers found;
+        HMODULE module = ::LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (module == nullptr) return found;
+        Find(module, "timeGetDevCaps", &found.getDevCaps);
+        Find(module, "timeBeginPeriod", &found.beginPeriod);
+        Find(module, "timeEndPeriod", &found.endPeriod);
+        Find(module, "timeSetEvent", &found.setEvent);
+        Find(module, "timeKillEvent", &found.killEvent);
+        return found.Loaded() ? found : MultimediaTimers();
+    }();
+    return timers;
+}
+
 }  // namespace
 
 RKTimer::RKTimer() {
@@ -40,7 +71,7 @@ RKTimer::~RKTimer() {
     KillTimer();
     Registry& registry = Owners();
     Base::LockScope lock(registry.lock);
-    if (m_bIsTmierOK) ::timeEndPeriod(m_uAccuracy);
+    if (m_bIsTmierOK) Timers().endPeriod(m_uAccuracy);
     auto it = std::find(registry.owners.begin(), registry.owners.end(), this);
     if (it != registry.owners.end()) registry.owners.erase(it);
 }
@@ -50,20 +81,23 @@ void RKTimer::OnMTimer(unsigned, const std::wstring&) {}
 unsigned RKTimer::SetTimer(unsigned delay, const std::wstring& name, int appTimer) {
     Registry& registry = Owners();
     Base::LockScope lock(registry.lock);
-    if (!m_bIsTmierOK) {
+    const MultimediaTimers& timers = Timers();
+    if (!m_bIsTmierOK && timers.Loaded()) {
         // The finest period the service offers, at least 1 ms; asked for once per process.
         TIMECAPS caps = {};
-        if (::timeGetDevCaps(&caps, sizeof(caps)) == TIMERR_NOERROR) {
+        if (timers.getDevCaps(&caps, sizeof(caps)) == TIMERR_NOERROR) {
             m_uAccuracy = std::min(std::max(caps.wPeriodMin, 1u), caps.wPeriodMax);
-            ::timeBeginPeriod(m_uAccuracy);
+            timers.beginPeriod(m_uAccuracy);
             m_bIsTmierOK = 1;
         }
     }
     // Synchronous kill: once timeKillEvent returns, no tick of the timer runs any more.
-    const unsigned id = ::timeSetEvent(delay, m_uAccuracy, &RKTimer::TimerCallProc,
-                                       reinterpret_cast<DWORD_PTR>(this),
-                                       TIME_PERIODIC | TIME_CALLBACK_FUNCTION |
-                                           TIME_KILL_SYNCHRONOUS);
+    // Without the service the timer is listed with id 0, as a failed start would be.
+    const unsigned id = !timers.Loaded() ? 0u
+                        : timers.setEvent(delay, m_uAccuracy, &RKTimer::TimerCallProc,
+                                          reinterpret_cast<DWORD_PTR>(this),
+                                          TIME_PERIODIC | TIME_CALLBACK_FUNCTION |
+                                              TIME_KILL_SYNCHRONOUS);
     m_timers.push_back(TimerEntry{id, name, appTimer});
     return id;
 }
@@ -82,7 +116,7 @@ int RKTimer::KillTimer(unsigned id) {
         left = static_cast<int>(m_timers.size());
     }
     // Outside the lock: the kill waits for a running tick, which may be reading the list.
-    if (found && id != 0) ::timeKillEvent(id);
+    if (found && id != 0) Timers().killEvent(id);
     return left;
 }
 
@@ -101,7 +135,7 @@ int RKTimer::KillTimer(const std::wstring& name) {
         }
         left = static_cast<int>(m_timers.size());
     }
-    if (found && id != 0) ::timeKillEvent(id);
+    if (found && id != 0) Timers().killEvent(id);
     return left;
 }
 
@@ -112,7 +146,7 @@ void RKTimer::KillTimer() {
         killed.swap(m_timers);
     }
     for (const TimerEntry& entry : killed) {
-        if (entry.id != 0) ::timeKillEvent(entry.id);
+        if (entry.id != 0) Timers().killEvent(entry.id);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "harness/GdiCount.h"
 #include "support/Canvas.h"
 #include "support/Gdiplus.h"
 #include "vela/Manager.h"
@@ -246,6 +247,43 @@ TEST_F(PaintManagerPaint, KeptFrameFollowsTheClientSize) {
     ReadFrame(window, frame);
     EXPECT_EQ(frame.Pixel(159, 99), 0xFEC86432u);  // the new corner is the frame's edge
     EXPECT_EQ(frame.Pixel(119, 79), 0xFE0A141Eu);  // the old corner is fill now
+}
+
+// A hidden window keeps no frame: its DIB section and memory DC go with the hide, and the
+// first paint after the show draws the whole window again, as it was.
+TEST_F(PaintManagerPaint, AHiddenWindowLetsItsFrameGoAndPaintsWholeWhenShown) {
+    for (const bool image : {false, true}) {
+        SCOPED_TRACE(image ? "background image" : "plain background");
+        HostWindow window(CRect(100, 100, 100 + 120, 100 + 80));
+        auto& manager = window.manager;
+        manager.SetBackColor(RGB(10, 20, 30), RGB(200, 100, 50));
+        if (image) {
+            ASSERT_EQ(manager.LoadBKImage(VelaFixtures::kStripPng, L"PNG"), 1);
+        }
+        ::InvalidateRect(window.GetSafeHwnd(), nullptr, FALSE);
+        ASSERT_EQ(manager.PaintWindow(), 1);
+        Frame before(120, 80);
+        ReadFrame(window, before);
+        const long shown = Harness::GdiObjectCount();
+        ::ShowWindow(window.GetSafeHwnd(), SW_HIDE);
+        EXPECT_LE(Harness::GdiObjectCount(), shown - 2) << "the frame's bitmap and DC are still held";
+
+        ::ShowWindow(window.GetSafeHwnd(), SW_SHOWNOACTIVATE);
+        // Only a corner is asked for, but a window without a frame is painted whole.
+        const RECT corner = {0, 0, 10, 10};
+        ::ValidateRect(window.GetSafeHwnd(), nullptr);
+        ::InvalidateRect(window.GetSafeHwnd(), &corner, FALSE);
+        ASSERT_EQ(manager.PaintWindow(), 1);
+        EXPECT_EQ(Harness::GdiObjectCount(), shown);
+        Frame after(120, 80);
+        ReadFrame(window, after);
+        int differing = 0;
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 120; ++x) differing += before.Pixel(x, y) != after.Pixel(x, y);
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(after.Pixel(119, 79) == 0xFEC86432u, !image);  // the plain frame's edge
+    }
 }
 
 TEST_F(PaintManagerPaint, ImageRegistryKeepsOneEntryPerImage) {
