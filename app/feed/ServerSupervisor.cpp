@@ -10,29 +10,22 @@ namespace Corvane {
 ServerSupervisor::ServerSupervisor(Starter start, Clock clock)
     : m_start(std::move(start)), m_clock(std::move(clock)) {}
 
-ServerSupervisor::~ServerSupervisor() { StopWatching(); }
+ServerSupervisor::~ServerSupervisor() = default;
 
-void CALLBACK ServerSupervisor::OnProcessEnded(void* self, BOOLEAN /*timedOut*/) {
-    static_cast<ServerSupervisor*>(self)->m_running.store(false);
-}
-
-void ServerSupervisor::StopWatching() {
-    // Waits for a callback under way, so none runs on a process handle closed after this.
-    if (m_wait != nullptr) ::UnregisterWaitEx(m_wait, INVALID_HANDLE_VALUE);
-    m_wait = nullptr;
+bool ServerSupervisor::ServerRunning() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_running && ::WaitForSingleObject(m_process.get(), 0) != WAIT_TIMEOUT) m_running = false;
+    return m_running;
 }
 
 void ServerSupervisor::Launch() {
-    StopWatching();
-    m_process = m_start();
+    Base::UniqueHandle started = m_start();
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_process = std::move(started);
     m_startedAt = m_clock();
     m_deathCounted = false;
-    m_running.store(static_cast<bool>(m_process));
+    m_running = static_cast<bool>(m_process);
     m_startedOnce = static_cast<bool>(m_process);
-    if (m_process && !::RegisterWaitForSingleObject(&m_wait, m_process.get(), &OnProcessEnded, this,
-                                                    INFINITE, WT_EXECUTEONLYONCE)) {
-        m_wait = nullptr;  // then the watch ticks notice the end
-    }
 }
 
 void ServerSupervisor::StartNow() {
@@ -48,7 +41,10 @@ bool ServerSupervisor::Ended() {
     if (m_process && ::WaitForSingleObject(m_process.get(), 0) == WAIT_TIMEOUT) return false;
     if (!m_deathCounted) {
         m_deathCounted = true;
-        m_running.store(false);
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_running = false;
+        }
         m_endedAt = m_clock();
         // A server that keeps dying soon after its start waits longer each time; one that
         // ran a while ends the series.

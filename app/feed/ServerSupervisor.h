@@ -6,13 +6,14 @@
 // of its start. A server this program did not start is left alone.
 //
 // Threads: everything but ServerRunning runs on the window thread, from the watch timer;
-// a wait registered on the server's process marks it ended the moment it ends.
+// ServerRunning, which the worker asks on every refresh pass, looks at the server's process
+// itself, so an end shows on the next pass without a thread that waits for it.
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
 #include <functional>
+#include <mutex>
 
 #include "base/UniqueHandle.h"
 
@@ -51,25 +52,24 @@ public:
     // False from the moment the kept server ends (or its start failed) until it is
     // started again: the record then holds a last value, not a live one. Safe on any
     // thread.
-    bool ServerRunning() const { return m_running.load(); }
+    bool ServerRunning() const;
 
 
 private:
     bool Ended();  // the kept server is gone (or never started); counts an end once
     void StartNow();
-    void StopWatching();
-    static void CALLBACK OnProcessEnded(void* self, BOOLEAN timedOut);
 
     Starter m_start;
     Clock m_clock;
-    Base::UniqueHandle m_process;          // owned; the server this program started last
-    HANDLE m_wait = nullptr;         // owned; the registered wait on m_process
+    // Replaced on the window thread under m_lock, read there without it.
+    Base::UniqueHandle m_process;    // owned; the server this program started last
     ULONGLONG m_startedAt = 0;       // when it was started
     ULONGLONG m_endedAt = 0;         // when its end was noticed
     ULONGLONG m_pauseMs = 0;         // of the current series of short lives; 0 outside one
     bool m_deathCounted = false;     // the end of m_process has been counted
     bool m_startedOnce = false;      // m_process is a server that did start
-    std::atomic<bool> m_running{true};
+    mutable std::mutex m_lock;       // guards m_running and the replacing of m_process
+    mutable bool m_running = true;
 };
 
 }  // namespace Corvane

@@ -14,6 +14,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -362,8 +363,9 @@ void SetRefusingUpdateRoot() {
 
 // Under Wine the Linux kernel keeps the true account of private memory: the anonymous
 // (written) pages of each mapping, module or not. Drive Z: shows its /proc. The process
-// is the one whose kernel name (its executable's name, cut to 15 characters) matches;
-// the bench makes sure only one such process runs. Empty where there is no such view.
+// is the one of this Wine session whose first argument ends in the executable's name (its
+// kernel name is its main thread's, which the program may have named). Empty where there
+// is no such view, or more than one such process.
 using AnonymousMap = std::map<std::string, SIZE_T>;  // bytes by mapping name
 
 std::string ReadWholeFile(const std::wstring& path) {
@@ -380,21 +382,36 @@ std::string ReadWholeFile(const std::wstring& path) {
 
 AnonymousMap AnonymousOf(const std::string& exeName) {
     AnonymousMap map;
-    const std::string wanted = exeName.substr(0, 15) + "\n";
+    std::string wanted = exeName;
+    for (char& c : wanted) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Other Wine sessions may run a program of the same name: only this session's counts,
+    // known by its prefix in the process's environment.
+    char prefix[MAX_PATH] = {};
+    const DWORD prefixLength = ::GetEnvironmentVariableA("WINEPREFIX", prefix, MAX_PATH);
+    const std::string session =
+        prefixLength > 0 && prefixLength < MAX_PATH ? std::string("WINEPREFIX=") + prefix + '\0' : "";
     WIN32_FIND_DATAW found = {};
     HANDLE search = ::FindFirstFileW(L"Z:\\proc\\*", &found);
     if (search == INVALID_HANDLE_VALUE) return map;
     std::wstring folder;
+    int matches = 0;
     do {
         if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9') continue;
         const std::wstring candidate = std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\";
-        if (ReadWholeFile(candidate + L"comm") == wanted) {
-            folder = candidate;
-            break;
+        // Wine puts the executable's Windows path first, its arguments after.
+        std::string command = ReadWholeFile(candidate + L"cmdline");
+        command = command.substr(0, command.find('\0'));
+        for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (command.size() < wanted.size() ||
+            command.compare(command.size() - wanted.size(), wanted.size(), wanted) != 0) {
+            continue;
         }
+        if (!session.empty() && ReadWholeFile(candidate + L"environ").find(session) == std::string::npos) continue;
+        folder = candidate;
+        ++matches;
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
-    if (folder.empty()) return map;
+    if (matches != 1) return map;  // none, or not telling which
     const std::string smaps = ReadWholeFile(folder + L"smaps");
     std::string name;
     size_t at = 0;
