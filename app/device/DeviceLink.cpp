@@ -170,10 +170,10 @@ bool DeviceLink::FeedDisplays(const StopSignal* stop) {
     if (record == nullptr) return false;
     if (m_serverRunning && !m_serverRunning()) {
         // The server is gone: what the record holds is no reading. The readout says so
-        // once; the displays keep what they show (no report means no new number).
-        if (!m_showsNoReading) {
-            ShowOnReadout(std::numeric_limits<float>::quiet_NaN(), ReadingKind::kCpu);
-        }
+        // under the chosen source's label (it passes on only a change); the displays keep
+        // what they show (no report means no new number).
+        const auto source = static_cast<DisplaySource>(m_source.load());
+        ShowOnReadout(std::numeric_limits<float>::quiet_NaN(), KindOfChoice(source));
         return false;
     }
     // One load of each field: the trace shows the very values the choice was made from.

@@ -38,6 +38,11 @@ RecordValues LoadRecordValues(const SensorRecord* record) {
     return values;
 }
 
+ReadingKind KindOfChoice(DisplaySource source) {
+    if (source == DisplaySource::kHottest) return ReadingKind::kHottest;
+    return AdapterIndexOf(source) >= 0 ? ReadingKind::kAdapter : ReadingKind::kCpu;
+}
+
 SourceReading ChooseReading(DisplaySource source, const RecordValues& values) {
     SourceReading result;
     const int chosen = AdapterIndexOf(source);

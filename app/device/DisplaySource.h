@@ -27,6 +27,10 @@ int AdapterIndexOf(DisplaySource source);
 // What the number on the display is, for the window's label and the tray tip.
 enum class ReadingKind { kCpu, kAdapter, kHottest };
 
+// What a choice shows when there is nothing to read at all (the server is gone): its own
+// label, not the CPU's.
+ReadingKind KindOfChoice(DisplaySource source);
+
 // One pass's choice of value.
 struct SourceReading {
     bool reading = false;    // there is a value to show (celsius is set)

@@ -77,7 +77,6 @@ int DeviceMainDlg::OnInitDialog() {
     m_source = ParseDisplaySource(ReadSettingText(kSettingDisplaySource));
     m_link.SetDisplaySource(m_source);
     m_trayDigits = ReadSettingInt(kSettingTrayDigits) == 1;
-    LoadUnitBackground();
 
     RegisterLogonTask();  // its outcome is not looked at
     m_server.Launch();
@@ -135,6 +134,7 @@ long DeviceMainDlg::OnMessage(unsigned long, unsigned long, unsigned long, long)
 
 void DeviceMainDlg::LoadUnitBackground() {
     LoadBKImage(m_temperatureType == 0 ? L"img_cpu_bkg5.png" : L"img_cpu_bkg6.png");
+    m_backgroundLoaded = true;
 }
 
 void DeviceMainDlg::RepaintAll() {
@@ -190,6 +190,7 @@ void DeviceMainDlg::InitTrayIcon() {
 
 long DeviceMainDlg::OnTrayNotify(WPARAM /*iconId*/, LPARAM mouseMessage) {
     if (mouseMessage == WM_LBUTTONDOWN) {
+        if (!m_backgroundLoaded) LoadUnitBackground();
         ::SetForegroundWindow(GetSafeHwnd());
         ShowWindow(SW_SHOWNORMAL);
         ::UpdateWindow(GetSafeHwnd());

@@ -93,6 +93,9 @@ private:
     Vela::CRect m_closeRect;
     Vela::CRect m_unitRect;
     bool m_closeHover = false;
+    // The unit's background is decoded when the window is first shown: a tray program
+    // whose window is never opened does not hold the picture.
+    bool m_backgroundLoaded = false;
     ServerSupervisor m_server{StartSensorServer};  // the server this program started
     SensorWatch m_sensorWatch{[this] { m_server.Launch(); }};  // the first minute
     bool m_watching = true;  // the watch's minute is not over

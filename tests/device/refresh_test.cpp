@@ -308,6 +308,39 @@ TEST_F(RefreshTest, OnlyAChangedReadingReachesTheWindow) {
     m_link.SetDisplaySource(Corvane::DisplaySource::kCpu);
 }
 
+// With the server gone there is no reading at all: "--" under the label of what the user
+// chose, not under "CPU", and a new choice shows at once.
+TEST_F(RefreshTest, AGoneServerShowsNoReadingUnderTheChosenLabel) {
+    using Corvane::DisplaySource;
+    using Corvane::ReadingKind;
+    Prepare(45.9f, false);
+    m_record.SetAdapter(0, "Radeon", 70.0f);
+    m_link.SetServerRunningQuery([] { return false; });
+    const struct {
+        DisplaySource source;
+        ReadingKind kind;
+    } choices[] = {
+        // Each differs from the one before: the window is told only of a change.
+        {DisplaySource::kGpu1, ReadingKind::kAdapter},
+        {DisplaySource::kCpu, ReadingKind::kCpu},
+        {DisplaySource::kHottest, ReadingKind::kHottest},
+        {DisplaySource::kGpu2, ReadingKind::kAdapter},
+    };
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(Corvane::DisplaySourceName(choice.source));
+        m_link.SetDisplaySource(choice.source);
+        EXPECT_FALSE(m_link.FeedDisplays());
+        Corvane::ShownReading reading;
+        ASSERT_TRUE(TakeShownReading(m_window, &reading)) << "the window was not told";
+        EXPECT_TRUE(std::isnan(reading.value));
+        EXPECT_EQ(static_cast<int>(choice.kind), static_cast<int>(reading.kind));
+    }
+    EXPECT_TRUE(m_sim.ReportLines().empty());
+    m_link.SetServerRunningQuery({});
+    m_link.SetDisplaySource(DisplaySource::kCpu);
+    m_record.SetAdapter(0, "", 0.0f);
+}
+
 TEST(DisplaySource, TheSettingsWordsAndAnUnknownOne) {
     using Corvane::DisplaySource;
     const struct {
