@@ -22,9 +22,25 @@ RECT g_boxRect = {};
 bool g_topmost = false;
 bool g_clicked = false;
 
+// This thread's box: another test program may show a box of the same title meanwhile (the
+// program's update prompt).
+BOOL CALLBACK TakeOwnBox(HWND hwnd, LPARAM result) {
+    wchar_t title[32] = {};
+    ::GetWindowTextW(hwnd, title, 32);
+    if (::lstrcmpW(title, L"MessageBox") != 0 || !::IsWindowVisible(hwnd)) return TRUE;
+    *reinterpret_cast<HWND*>(result) = hwnd;
+    return FALSE;
+}
+
+HWND OwnBox() {
+    HWND found = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &TakeOwnBox, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 void CALLBACK ClickTheBox(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND box = ::FindWindowW(nullptr, L"MessageBox");
-    if (box == nullptr || !::IsWindowVisible(box) || g_clicked) return;
+    HWND box = OwnBox();
+    if (box == nullptr || g_clicked) return;
     ::KillTimer(nullptr, id);
     g_clicked = true;
     ::GetWindowRect(box, &g_boxRect);
