@@ -79,9 +79,11 @@ RKTimer::~RKTimer() {
 void RKTimer::OnMTimer(unsigned, const std::wstring&) {}
 
 unsigned RKTimer::SetTimer(unsigned delay, const std::wstring& name, int appTimer) {
+    // Found before the lock is taken: the first call loads winmm.dll, and a module load
+    // waits for the loader's own lock, which is no place to hold the owners' lock.
+    const MultimediaTimers& timers = Timers();
     Registry& registry = Owners();
     Base::LockScope lock(registry.lock);
-    const MultimediaTimers& timers = Timers();
     if (!m_bIsTmierOK && timers.Loaded()) {
         // The finest period the service offers, at least 1 ms; asked for once per process.
         TIMECAPS caps = {};
